@@ -1,0 +1,125 @@
+#include "common/earth.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "common/angles.hpp"
+
+namespace met {
+
+namespace {
+
+// Reduces a longitude in radians into [0, 2*pi) by adding or subtracting full turns one at
+// a time. A non-finite value cannot be reduced and becomes NaN; a value beyond a million
+// turns is first brought near the range with fmod, so that the loops always end (ordinary
+// times never reach either case, so their bits are those of the plain loops).
+double reduce_turns(double x) {
+  if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+  if (std::abs(x) > 1e6 * TWO_PI) x = std::fmod(x, TWO_PI);
+  while (x < 0) x = x + TWO_PI;
+  while (x >= TWO_PI) x = x - TWO_PI;
+  return x;
+}
+
+}  // namespace
+
+earth_state earthrv(double t) {
+  constexpr double a = 1.00000101778;
+  constexpr double L0c = 1.75347031435, L1 = 628.307584918, L2 = -9.9189e-8, L3 = 7.3e-13;
+  constexpr double K0 = -0.0037408165, K1 = -8.2266699e-5, K2 = 2.748939e-7, K3 = 1.04217e-9;
+  constexpr double H0 = 0.01628447663, H1 = -6.2030259e-5, H2 = -3.353888e-7, H3 = 7.1185e-10;
+  constexpr double Q1 = -0.000113469002, Q2 = 1.237314e-7, Q3 = 1.2705e-9;
+  constexpr double P1 = 1.0180391e-5, P2 = 4.701998e-7, P3 = -5.3829e-10;
+
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+
+  earth_state s{};
+  s.elem[0] = a;
+
+  // Mean longitude.
+  const double L = reduce_turns(L0c + L1 * t + L2 * t2 + L3 * t3);
+  s.elem[2] = L;
+
+  // Eccentricity vector (e cos varpi, e sin varpi) and longitude of perihelion.
+  const double K = K0 + K1 * t + K2 * t2 + K3 * t3;
+  const double H = H0 + H1 * t + H2 * t2 + H3 * t3;
+  const double e = std::sqrt(H * H + K * K);
+  s.elem[1] = e;
+  const double varpi = quadrant_angle(H, K);
+  s.elem[3] = varpi;
+
+  // Node vector (sin(i/2) cos Omega, sin(i/2) sin Omega); no constant term, so i = 0 at T = 0.
+  const double QN = Q1 * t + Q2 * t2 + Q3 * t3;
+  const double PN = P1 * t + P2 * t2 + P3 * t3;
+  const double node = quadrant_angle(PN, QN);
+  s.elem[4] = node;
+  const double sh = std::sqrt(PN * PN + QN * QN);
+  const double ch = 1 - sh * sh;
+  const double incl = std::abs(ch) < 1e-12 ? PI : 2 * std::atan(sh / std::sqrt(ch));
+  s.elem[5] = incl;
+
+  // True anomaly by the equation of the centre, three terms added one after the other.
+  const double M = L - varpi;
+  const double e2 = e * e;
+  const double e3 = e2 * e;
+  double nu = M + ((2 - e2 / 4) * e) * std::sin(M);
+  nu = nu + ((5 * e2) / 4) * std::sin(2 * M);
+  nu = nu + ((13 * e3) / 12) * std::sin(3 * M);
+  nu = reduce_turns(nu);
+  s.elem[6] = nu;
+
+  const double cos_nu = std::cos(nu);
+  const double sin_nu = std::sin(nu);
+  const double r = (a * (1 - e2)) / (1 + e * cos_nu);
+
+  const double cO = std::cos(node), sO = std::sin(node);
+  const double ci = std::cos(incl), si = std::sin(incl);
+
+  // Position from the argument of latitude.
+  const double u = (varpi + nu) - node;
+  const double cu = std::cos(u), su = std::sin(u);
+  s.x = r * (cu * cO - su * ci * sO);
+  s.y = r * (cu * sO + su * ci * cO);
+  s.z = r * su * si;
+
+  // Speed by vis-viva and the direction of motion within the orbital plane: psi is the angle
+  // between the direction of motion and the radius, taken without a near-zero case (a zero
+  // sine-part gives atan(+-inf) = pi/2 by itself).
+  const double v = K_GAUSS * std::sqrt(2 / r - 1 / a);
+  const double D = std::sqrt(1 + e2 + 2 * e * cos_nu);
+  const double S = -e * sin_nu / D;
+  const double C = (1 + e * cos_nu) / D;
+  const double theta = std::abs(std::atan(C / S));
+  double psi;
+  if (S >= 0) {
+    psi = C >= 0 ? theta : TWO_PI - theta;
+  } else {
+    psi = C >= 0 ? PI - theta : PI + theta;
+  }
+  const double w = (nu + (varpi - node)) - psi;
+  const double cw = std::cos(w), sw = std::sin(w);
+  s.vx = -v * (cw * cO - sw * ci * sO);
+  s.vy = -v * (cw * sO + sw * ci * cO);
+  s.vz = -v * sw * si;
+  return s;
+}
+
+earth_window make_earth_window(double jd1, double jd2) {
+  earth_window w;
+  w.jd1 = jd1;
+  w.jd2 = jd2;
+  w.step = (jd2 - jd1) / YEAR_STEPS;
+  w.half_step = w.step / 2;
+  const std::int32_t n = grid_steps(jd1, jd2, w.step);
+  for (std::int32_t j = 0; j <= n; ++j) {
+    w.coarse.push_back(earthrv(centuries_since_j2000(jd1 + static_cast<double>(j) * w.step)));
+  }
+  const std::int32_t nh = grid_steps(jd1, jd2, w.half_step);
+  for (std::int32_t j = 0; j <= nh; ++j) {
+    w.half.push_back(earthrv(centuries_since_j2000(jd1 + static_cast<double>(j) * w.half_step)));
+  }
+  return w;
+}
+
+}  // namespace met

@@ -1,0 +1,47 @@
+#pragma once
+// The inputs both programs share: the parameter files and the shower catalogue.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/records.hpp"
+
+namespace met {
+
+// inparams.rad: 16 lines, comments on the odd lines, then catalogue, table and deviation
+// file names, the tolerances of LS, RA, DEC (deg) and Vg (km/s), and the log switch.
+struct radiants_parameters {
+  std::string catalogue_file;
+  std::string table_file;
+  std::string deviation_file;
+  double tol_LS = 0.0;
+  double tol_RA = 0.0;
+  double tol_DEC = 0.0;
+  double tol_Vg = 0.0;
+  std::int32_t debug_flag = 0;  // 1: write debug.d
+};
+
+// inparams.ele: the same layout with the five element tolerances q (au), e, arg, node, i (deg).
+struct elements_parameters {
+  std::string catalogue_file;
+  std::string table_file;
+  std::string deviation_file;
+  double tol_q = 0.0;
+  double tol_e = 0.0;
+  double tol_arg = 0.0;
+  double tol_node = 0.0;
+  double tol_i = 0.0;
+};
+
+// Each reads its 16 lines with one plain free-format read per line; a missing or short file
+// or a bad value is a file_fault. File names are used whole.
+radiants_parameters read_radiants_parameters(const std::string& file_name = "inparams.rad");
+elements_parameters read_elements_parameters(const std::string& file_name = "inparams.ele");
+
+// Loads the whole catalogue: one end-aware free-format read of twelve items per record, each
+// record starting from zeros; a record cut short by the end of the file is dropped. Storage
+// grows with the file. A missing file or a bad value is a file_fault.
+std::vector<shower_record> load_catalogue(const std::string& file_name);
+
+}  // namespace met

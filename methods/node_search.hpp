@@ -1,0 +1,41 @@
+#pragma once
+// Searches over the Earth time window shared by the W-, A- and H-methods.
+
+#include "common/earth.hpp"
+#include "common/records.hpp"
+
+namespace met {
+
+// The Earth's state kept at the best moment of a node date search.
+struct node_capture {
+  double r = 0.0;                       // heliocentric distance sqrt((x*x + y*y) + z*z), au
+  double vx = 0.0, vy = 0.0, vz = 0.0;  // velocity rotated to equatorial J2000.0, au/day
+  bool coarse_captured = false;         // false: the fine pass was centred on res[rr::jd] as the caller held it
+};
+
+// Two-pass search of the window for the moment at which the Earth's heliocentric ecliptic
+// longitude L (quadrant angle of y over x) comes closest to the target longitude.
+//
+// Given:    win  window with its coarse grid; target_rad  longitude (rad, not wrapped);
+//           keep_best  true: the best difference carries over from the coarse into the fine
+//           pass (W, H); false: it starts again at 4*pi in each pass (A)
+// Returned: the Earth's distance and equatorial velocity at the best moment (zeros when no
+//           moment qualified); res[rr::ls] = L/RAD and res[rr::jd] = date at every moment
+//           that became the best one (other positions untouched)
+//
+// Notes: a moment qualifies when |L - target| <= best (a tie takes the later moment); the
+// difference is not wrapped across 0/2*pi. Pass 1 covers the whole window with the coarse
+// step; pass 2 covers +-step around res[rr::jd] with step/100. The search ends when half
+// the coarse step exceeds the current step.
+node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, radiant_result& res);
+
+// The distance scan that starts the A- and H-methods: the first date of the half-step grid
+// at which the node cosine c = ((q*(1 + e))/R - 1)/e satisfies |c| <= 1.
+struct distance_scan_result {
+  bool found = false;
+  double r = 0.0;  // Earth's heliocentric distance at that date, au
+  double c = 0.0;  // the node cosine belonging to it
+};
+distance_scan_result distance_scan(const earth_window& win, double q, double e);
+
+}  // namespace met
