@@ -1,0 +1,28 @@
+#include "common/program.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "common/run_stop.hpp"
+
+namespace met {
+
+int run_guarded(std::string_view program_name, const std::function<void()>& body) {
+  try {
+    body();
+    return 0;
+  } catch (const consistency_stop& stop) {
+    for (const std::string& line : stop.lines()) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+    return EXIT_CONSISTENCY_STOP;
+  } catch (const file_fault& fault) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(), fault.what());
+    return EXIT_FILE_FAULT;
+  }
+}
+
+}  // namespace met
