@@ -1,0 +1,152 @@
+// B-method: the shower orbit keeps its plane and argument of perihelion and is made to meet
+// the Earth at one of its nodes by changing q and e together, choosing the member of that
+// family whose (q, e) lies closest to the catalogue (q, e).
+
+#include <cmath>
+#include <cstdint>
+
+#include "common/angles.hpp"
+#include "common/constants.hpp"
+#include "common/earth.hpp"
+#include "geometry/geometry.hpp"
+#include "methods/methods.hpp"
+
+namespace met {
+
+namespace {
+
+// The Earth at one date as the B-method uses it: heliocentric ecliptic longitude (rad,
+// [0, 2*pi]), heliocentric distance (au) and velocity rotated to equatorial J2000.0 (au/day).
+struct earth_at_date {
+  double lon = 0.0;
+  double r = 0.0;
+  double vx = 0.0, vy = 0.0, vz = 0.0;
+};
+
+earth_at_date earth_at(double jd) {
+  const obliquity_terms ob = obliquity();
+  const earth_state s = earthrv(centuries_since_j2000(jd));
+  earth_at_date a;
+  a.lon = quadrant_angle(s.y, s.x);
+  a.r = std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
+  a.vx = s.vx;
+  a.vy = s.vy * ob.c - s.vz * ob.s;
+  a.vz = s.vy * ob.s + s.vz * ob.c;
+  return a;
+}
+
+// True anomalies (deg) of the node after perihelion (v1, in [0, 180]) and of the node
+// before it (v2, in [180, 360)), and whether the orbit reaches them: the node at aphelion
+// of a near-parabolic orbit (e > 0.9999999) lies at infinity and is skipped.
+struct node_anomalies {
+  double v1 = 0.0, v2 = 0.0;
+  bool reach1 = true, reach2 = true;
+};
+
+node_anomalies node_anomalies_of(double arg_deg, double e) {
+  node_anomalies n;
+  if (arg_deg > 180) {
+    n.v1 = 360 - arg_deg;  // ascending node
+    n.v2 = 540 - arg_deg;  // descending node
+  } else {
+    n.v1 = 180 - arg_deg;  // descending node
+    n.v2 = 360 - arg_deg;  // ascending node
+    n.reach1 = !(n.v1 > 179.9999999 && e > 0.9999999);
+    n.reach2 = !(n.v2 < 180.0000001 && e > 0.9999999);
+  }
+  return n;
+}
+
+// Trial eccentricities: a coarse grid 0.0, 0.1, ..., 5.0, then a fine grid of step 0.0001
+// over +-0.2 around the coarse best (not below 0).
+constexpr int COARSE_LAST = 50;
+constexpr double FINE_HALF_WIDTH = 0.2;
+constexpr double FINE_STEP = 0.0001;
+
+// One node of the B-method: writes res ls and jd, q and e of eb_adj, d and the radiant.
+// Sets read_prior when the coarse grid accepted no trial, so that the fine grid is centred
+// on the eccentricity eb_adj held on entry.
+void b_node(double jd, const orbit_elements& eb, double v_deg, radiant_result& res, orbit_elements& eb_adj,
+            double& d, bool& read_prior) {
+  const double q = eb[el::q];
+  const double e = eb[el::e];
+  const earth_at_date earth = earth_at(jd);
+
+  res[rr::ls] = earth.lon / RAD;
+  res[rr::jd] = jd;
+
+  const double cos_v = std::cos(v_deg * RAD);
+  double d_min = NO_SOLUTION;
+  // Family member with eccentricity e_trial: its perihelion distance puts the node at the
+  // Earth's distance. Only a strictly smaller distance in the (q, e) plane replaces the
+  // best, so ties keep the smaller eccentricity.
+  auto trial = [&](double e_trial) {
+    const double q_trial = ((1 + e_trial * cos_v) * earth.r) / (1 + e_trial);
+    const double dq = q - q_trial;
+    const double de = e - e_trial;
+    const double dist = std::sqrt(dq * dq + de * de);
+    if (dist < d_min) {
+      d_min = dist;
+      eb_adj[el::e] = e_trial;
+      eb_adj[el::q] = q_trial;
+      return true;
+    }
+    return false;
+  };
+
+  bool coarse_accepted = false;
+  for (int j = 0; j <= COARSE_LAST; ++j) {
+    if (trial(static_cast<double>(j) / 10)) coarse_accepted = true;
+  }
+  if (!coarse_accepted) read_prior = true;
+
+  const double e_best = eb_adj[el::e];
+  double lo = e_best - FINE_HALF_WIDTH;
+  if (lo < 0) lo = 0;
+  const double hi = e_best + FINE_HALF_WIDTH;
+  const std::int32_t n = grid_steps(lo, hi, FINE_STEP);
+  for (std::int32_t j = 0; j <= n; ++j) trial(static_cast<double>(j) * FINE_STEP + lo);
+
+  double ls = res[rr::ls] - 180;
+  if (ls < 0) ls = ls + 360;
+  res[rr::ls] = ls;
+
+  radiant(eb_adj, v_deg, earth.vx, earth.vy, earth.vz, res);
+  d = d_min;
+}
+
+}  // namespace
+
+// Radiants of the member of the shower orbit's (q, e) family closest to the catalogue orbit
+// that meets the Earth at either node.
+//
+// Given:    jd   Julian date at which the Earth is taken
+//           eb   catalogue orbit (q au, e, arg, node, incl deg)
+// Returned: out  res1/eb1/d1 for the node after perihelion (true anomaly in [0, 180] deg),
+//                res2/eb2/d2 for the node before it; d = sqrt((q - q')^2 + (e - e')^2),
+//                or NO_SOLUTION for a skipped node
+//
+// Notes:
+// - eb1 and eb2 take arg, node, incl of eb; q' and e' come from a grid search over e' with
+//   q' = (1 + e' cos V) R / (1 + e'), R the Earth's distance at jd. Hyperbolic trials and
+//   negative q' are allowed; they lie far from the catalogue orbit and lose.
+// - The nodes and the skipped node at aphelion of a near-parabolic orbit are those of the
+//   Q-method; a skipped node keeps res, eb q and e, and d as they were.
+// - When no coarse trial gives a distance below NO_SOLUTION (all infinite or not a number,
+//   as for absurd catalogue values), the fine grid is centred on the e' that eb1/eb2 held
+//   on entry and, if it accepts nothing either, the radiant is computed from the q', e'
+//   held on entry; read_prior_contents is then set (it is never cleared here).
+void bmeth(double jd, const orbit_elements& eb, method_outputs& out) {
+  for (std::size_t k = 2; k < 5; ++k) {
+    out.eb1[k] = eb[k];
+    out.eb2[k] = eb[k];
+  }
+  out.d1 = NO_SOLUTION;
+  out.d2 = NO_SOLUTION;
+
+  const node_anomalies nodes = node_anomalies_of(eb[el::arg], eb[el::e]);
+  if (nodes.reach1) b_node(jd, eb, nodes.v1, out.res1, out.eb1, out.d1, out.read_prior_contents);
+  if (nodes.reach2) b_node(jd, eb, nodes.v2, out.res2, out.eb2, out.d2, out.read_prior_contents);
+}
+
+}  // namespace met

@@ -1,0 +1,209 @@
+// P-method: at each closest approach of the shower orbit to the Earth's orbit, a new orbit
+// is built through the Earth's position with the direction of motion and the speed that the
+// catalogue orbit has there.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/angles.hpp"
+#include "common/constants.hpp"
+#include "common/earth.hpp"
+#include "common/run_stop.hpp"
+#include "geometry/geometry.hpp"
+#include "methods/methods.hpp"
+
+namespace met {
+
+namespace {
+
+// Orientation of the catalogue orbit's plane, shared by both solutions.
+struct plane_terms {
+  double c_node, s_node;  // cosine and sine of the ascending node
+  double c_incl, s_incl;  // cosine and sine of the inclination
+};
+
+// Largest distance (au) of a closest approach that still gives a solution.
+constexpr double APPROACH_LIMIT = 100;
+
+// One solution of the P-method from the closest-approach record app: writes res (all six
+// positions), eb_new (all five) and d.
+void p_solution(const approach_result& app, const orbit_elements& eb, const plane_terms& pl, radiant_result& res,
+                orbit_elements& eb_new, double& d) {
+  const double k = K_GAUSS;
+  const double k2 = k * k;
+  const obliquity_terms ob = obliquity();
+  const double q = eb[el::q];
+  const double e = eb[el::e];
+
+  // HFI, the angle between the direction of motion and the direction to the Sun at the
+  // catalogue orbit's closest point: CH its cosine, SH its sine.
+  const double nu = app[ap::anomaly] * RAD;
+  const double w = std::sqrt((e * e + 1) + 2 * e * std::cos(nu));
+  const double ch = -e * std::sin(nu) / w;
+  const double sh = (1 + e * std::cos(nu)) / w;
+  if (std::abs(ch * ch + sh * sh - 1) > 1e-12) {
+    throw consistency_stop({"", "  ERROR IN SUBROUTINE `PMETH` ((SIN**2(HFI) + COS**2(VFI).NE.1)."});
+  }
+  // A negative sine means a true anomaly beyond the asymptotes of a hyperbolic orbit.
+  if (sh < -1e-12) throw consistency_stop({"", "  ERROR IN SUBROUTINE `PMETH` (ANGLE `HFI` > PI)."});
+  double hfi;
+  if (std::abs(ch) < 1e-12) {
+    hfi = HALF_PI;
+  } else {
+    hfi = std::atan(sh / ch);
+    if (hfi < 0) hfi = hfi + PI;
+  }
+
+  // The Earth at the date of the closest approach.
+  const double jd = app[ap::jd];
+  const earth_state s = earthrv(centuries_since_j2000(jd));
+  const double x = s.x, y = s.y, z = s.z;
+  const double r = std::sqrt((x * x + y * y) + z * z);
+  const double vxe = s.vx;
+  const double vye = s.vy * ob.c - s.vz * ob.s;
+  const double vze = s.vy * ob.s + s.vz * ob.c;
+  res[rr::ls] = quadrant_angle(y, x) / RAD;
+  res[rr::jd] = jd;
+
+  // Speed of the catalogue orbit at the Earth's distance r, with r kept between perihelion
+  // and aphelion (au/day).
+  const double q_aph = (q * (1 + e)) / (1 - e);
+  double vm;
+  if (q > r) {
+    vm = k * std::sqrt((1 + e) / q);
+  } else if (e >= 0.9999999) {
+    vm = k * std::sqrt(2 / r - (1 - e) / q);
+  } else if (q_aph >= r) {
+    vm = k * std::sqrt(2 / r - (1 - e) / q);
+  } else {
+    vm = k * std::sqrt(2 / q_aph - (1 - e) / q);
+  }
+
+  // Velocity along the catalogue orbit's direction of motion at its closest point (ecliptic).
+  const double a = (eb[el::arg] + app[ap::anomaly]) * RAD - hfi;
+  const double ca = std::cos(a), sa = std::sin(a);
+  const double vx = -(vm * (ca * pl.c_node - sa * pl.c_incl * pl.s_node));
+  const double vy = -(vm * (ca * pl.s_node + sa * pl.c_incl * pl.c_node));
+  const double vz = -(vm * (sa * pl.s_incl));
+
+  // Plane of the new orbit from the angular momentum per unit mass.
+  const double hx = y * vz - z * vy;
+  const double hy = z * vx - x * vz;
+  const double hz = x * vy - y * vx;
+  const double h = std::sqrt((hz * hz + hx * hx) + hy * hy);
+  const double ci = hz / h;
+  const double si = std::sqrt(1 - ci * ci);
+  double incl;
+  if (std::abs(ci) < 1e-12) {
+    incl = HALF_PI;
+  } else {
+    incl = std::atan(si / ci);
+    if (incl < 0) incl = incl + PI;
+  }
+  const double hxy = std::sqrt(hx * hx + hy * hy);
+  const double co = (x * vz - z * vx) / hxy;
+  const double so = (y * vz - z * vy) / hxy;
+  const double node = quadrant_angle(so, co);
+
+  // Size and shape: inverse semi-major axis from vis-viva (negative for a hyperbola), and the
+  // eccentricity from the catalogue HFI.
+  const double inv_a = 2 / r - (vm * vm) / k2;
+  const double r_ia = r * inv_a;
+  const double e_new = std::sqrt(1 - r_ia * (2 - r_ia) * sh * sh);
+  double q_new;
+  if (std::abs(e_new - 1) < 1e-9) {
+    q_new = r * sh * sh;
+  } else {
+    q_new = (1 - e_new) / inv_a;
+  }
+  eb_new[el::q] = q_new;
+  eb_new[el::e] = e_new;
+
+  // True anomaly of the Earth's position on the new orbit; the cosine is clamped to the
+  // perihelion and aphelion near +-1. An HFI below 90 deg means the meteoroid moves towards
+  // the Sun, so it is before perihelion.
+  const double c1 = ((q_new * (1 + e_new)) / r - 1) / e_new;
+  double nu_new;
+  if (c1 >= 0.999999999) {
+    nu_new = 0;
+  } else if (c1 <= -0.999999999) {
+    nu_new = PI;
+  } else {
+    const double s1 = std::sqrt(1 - c1 * c1);
+    if (std::abs(c1) < 1e-12) {
+      nu_new = HALF_PI;
+    } else {
+      nu_new = std::atan(s1 / c1);
+      if (nu_new < 0) nu_new = nu_new + PI;
+    }
+  }
+  if (hfi < HALF_PI) nu_new = TWO_PI - nu_new;
+
+  // Argument of latitude of the Earth's position in the new plane; for a plane near 90 deg
+  // of inclination its sine comes from the height above the ecliptic.
+  const double c_node_new = std::cos(node), s_node_new = std::sin(node);
+  const double cu = (x * c_node_new + y * s_node_new) / r;
+  double su;
+  if (std::abs(ci) < 1e-9) {
+    su = z / r / si;
+  } else {
+    su = (y * c_node_new - x * s_node_new) / r / ci;
+  }
+  const double u = quadrant_angle(su, cu);
+  double arg_new = u - nu_new;
+  if (arg_new < 0) arg_new = arg_new + TWO_PI;
+
+  eb_new[el::arg] = arg_new / RAD;
+  eb_new[el::node] = node / RAD;
+  eb_new[el::incl] = incl / RAD;
+
+  d = dcrit(eb, eb_new);
+
+  double ls = res[rr::ls] - 180;
+  if (ls < 0) ls = ls + 360;
+  res[rr::ls] = ls;
+
+  radiant(eb_new, nu_new / RAD, vxe, vye, vze, res);
+}
+
+}  // namespace
+
+// Radiants of the orbits built through the Earth's position at the two closest approaches
+// of the shower orbit to the Earth's orbit.
+//
+// Given:    app1  closest approach on the half-orbit after perihelion (jd, dist au, anomaly deg)
+//           app2  closest approach on the half-orbit before perihelion
+//           eb    catalogue orbit (q au, e, arg, node, incl deg)
+// Returned: out   res1/eb1/d1 from app1, res2/eb2/d2 from app2; d is the D-criterion between
+//                 eb and the new orbit, or NO_SOLUTION
+//
+// Notes:
+// - The meteoroid is put at the Earth's position at the approach date, moving in the
+//   direction of the catalogue orbit at its closest point, with the catalogue orbit's speed
+//   at the Earth's distance R (the perihelion speed when R < q, the aphelion speed when R
+//   lies beyond the aphelion of an orbit with e < 0.9999999). All five elements change.
+// - Solution k is skipped, leaving resk and ebk untouched and dk = NO_SOLUTION, when the
+//   approach lies beyond 100 au (1111.0 marks none found) or when its anomaly is below 0
+//   (solution 1) or above 360 deg (solution 2). A distance of exactly 100 au is accepted.
+// - d2 is set to NO_SOLUTION only once solution 1 is finished.
+// - Throws consistency_stop when the cosine and sine of HFI are not a unit pair within 1e-12,
+//   or when HFI exceeds pi (sine below -1e-12); dcrit and radiant may throw too.
+// - Every position read is one written in the same call.
+void pmeth(const approach_result& app1, const approach_result& app2, const orbit_elements& eb, method_outputs& out) {
+  out.d1 = NO_SOLUTION;
+  const double node = eb[el::node] * RAD;
+  const double incl = eb[el::incl] * RAD;
+  const plane_terms pl{std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)};
+
+  if (!(app1[ap::dist] > APPROACH_LIMIT || app1[ap::anomaly] < 0)) {
+    p_solution(app1, eb, pl, out.res1, out.eb1, out.d1);
+  }
+
+  out.d2 = NO_SOLUTION;
+  if (!(app2[ap::dist] > APPROACH_LIMIT || app2[ap::anomaly] > 360)) {
+    p_solution(app2, eb, pl, out.res2, out.eb2, out.d2);
+  }
+}
+
+}  // namespace met

@@ -1,0 +1,117 @@
+// Q-method: the shower orbit is made to meet the Earth by rescaling its perihelion distance
+// alone, so that the heliocentric distance at one of its nodes equals the Earth's distance
+// at the given date.
+
+#include <cmath>
+
+#include "common/angles.hpp"
+#include "common/constants.hpp"
+#include "common/earth.hpp"
+#include "geometry/geometry.hpp"
+#include "methods/methods.hpp"
+
+namespace met {
+
+namespace {
+
+// The Earth at one date as the Q-method uses it: heliocentric ecliptic longitude (rad,
+// [0, 2*pi]), heliocentric distance (au) and velocity rotated to equatorial J2000.0 (au/day).
+struct earth_at_date {
+  double lon = 0.0;
+  double r = 0.0;
+  double vx = 0.0, vy = 0.0, vz = 0.0;
+};
+
+earth_at_date earth_at(double jd) {
+  const obliquity_terms ob = obliquity();
+  const earth_state s = earthrv(centuries_since_j2000(jd));
+  earth_at_date a;
+  a.lon = quadrant_angle(s.y, s.x);
+  a.r = std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
+  a.vx = s.vx;
+  a.vy = s.vy * ob.c - s.vz * ob.s;
+  a.vz = s.vy * ob.s + s.vz * ob.c;
+  return a;
+}
+
+// True anomalies (deg) of the node after perihelion (v1, in [0, 180]) and of the node
+// before it (v2, in [180, 360)), and whether the orbit reaches them: the node at aphelion
+// of a near-parabolic orbit (e > 0.9999999) lies at infinity and is skipped.
+struct node_anomalies {
+  double v1 = 0.0, v2 = 0.0;
+  bool reach1 = true, reach2 = true;
+};
+
+node_anomalies node_anomalies_of(double arg_deg, double e) {
+  node_anomalies n;
+  if (arg_deg > 180) {
+    n.v1 = 360 - arg_deg;  // ascending node
+    n.v2 = 540 - arg_deg;  // descending node
+  } else {
+    n.v1 = 180 - arg_deg;  // descending node
+    n.v2 = 360 - arg_deg;  // ascending node
+    n.reach1 = !(n.v1 > 179.9999999 && e > 0.9999999);
+    n.reach2 = !(n.v2 < 180.0000001 && e > 0.9999999);
+  }
+  return n;
+}
+
+// One node of the Q-method: writes res ls and jd, the adjusted q in eb_adj, and, when q'
+// is not negative, the change measure d and the radiant.
+void q_node(double jd, const orbit_elements& eb, double v_deg, radiant_result& res, orbit_elements& eb_adj,
+            double& d) {
+  const double e = eb[el::e];
+  const earth_at_date earth = earth_at(jd);
+
+  res[rr::ls] = earth.lon / RAD;
+  res[rr::jd] = jd;
+
+  const double q_adj = ((1 + e * std::cos(v_deg * RAD)) * earth.r) / (1 + e);
+  eb_adj[el::q] = q_adj;
+  // A hyperbola whose node lies beyond its asymptote never reaches that node.
+  if (q_adj < 0) return;
+
+  d = std::abs(eb[el::q] - q_adj);
+
+  double ls = res[rr::ls] - 180;
+  if (ls < 0) ls = ls + 360;
+  res[rr::ls] = ls;
+
+  radiant(eb_adj, v_deg, earth.vx, earth.vy, earth.vz, res);
+}
+
+}  // namespace
+
+// Radiants of the shower orbit with its perihelion distance rescaled to meet the Earth at
+// either node.
+//
+// Given:    jd   Julian date at which the Earth is taken
+//           eb   catalogue orbit (q au, e, arg, node, incl deg)
+// Returned: out  res1/eb1/d1 for the node after perihelion (true anomaly in [0, 180] deg),
+//                res2/eb2/d2 for the node before it; d = |q - q'| (au), or NO_SOLUTION
+//
+// Notes:
+// - eb1 and eb2 take e, arg, node, incl of eb; only their q is adjusted, to
+//   q' = (1 + e cos V) R / (1 + e), so that the adjusted orbit's distance at the node
+//   equals the Earth's distance R at jd. The Earth is not moved to the node: LS, R and the
+//   Earth's velocity are those of jd, the same for both solutions.
+// - A node at aphelion of a near-parabolic orbit (V = 180 deg, e > 0.9999999) is never
+//   reached: that solution keeps res, eb q and d as they were (d = NO_SOLUTION).
+// - A hyperbolic node beyond the asymptote gives q' < 0: res ls holds the Earth's
+//   heliocentric longitude in degrees, res jd the date and eb q the negative q'; d stays
+//   NO_SOLUTION and the radiant is not computed.
+// - Every position read is one written in the same call.
+void qmeth(double jd, const orbit_elements& eb, method_outputs& out) {
+  for (std::size_t k = 1; k < 5; ++k) {
+    out.eb1[k] = eb[k];
+    out.eb2[k] = eb[k];
+  }
+  out.d1 = NO_SOLUTION;
+  out.d2 = NO_SOLUTION;
+
+  const node_anomalies nodes = node_anomalies_of(eb[el::arg], eb[el::e]);
+  if (nodes.reach1) q_node(jd, eb, nodes.v1, out.res1, out.eb1, out.d1);
+  if (nodes.reach2) q_node(jd, eb, nodes.v2, out.res2, out.eb2, out.d2);
+}
+
+}  // namespace met
