@@ -1,0 +1,210 @@
+// approach: the closest approach of each half of a shower orbit to the Earth over a time
+// window, i.e. the minimum orbit intersection distance of the half after perihelion and of
+// the half before it.
+//
+// Given:    win   Earth time window [jd1, jd2] (Julian dates) with the Earth states of its
+//                 coarse grid jd1 + j*step, step = (jd2 - jd1)/365.25 days
+//           eb    shower orbit: q (au), e, arg. of perihelion, node, inclination (deg)
+// Returned: app1  half 1, true anomalies from 0 deg upwards (after perihelion)
+//           app2  half 2, true anomalies from 359 deg downwards (before perihelion)
+//           app[dist]     smallest distance found (au), 1111.0 when no grid pair within
+//                         100 au was accepted
+//           app[anomaly]  true anomaly of the shower-orbit point there (deg)
+//           app[jd]       Julian date of the Earth position there, only when dist <= 100 au
+//           Positions 2 and 3, and jd and anomaly when nothing was accepted, keep what the
+//           caller held.
+//
+// Notes:
+// - Each half is a brute-force grid over (true anomaly, date): a coarse pass with steps of
+//   1 deg and one coarse time step over the whole window, then passes centred on the best
+//   pair so far over +-1 old step with steps a hundred times finer, until the minimum moves
+//   by less than 1e-5 au between two passes. Refinement ranges are not clipped to the
+//   half's nominal range, so half 2 may end just above 359 deg.
+// - A pair farther than 100 au ends the pass at once: the orbit has left the inner solar
+//   system, and the anomalies that follow only lead farther out. A point where
+//   1 + e cos v < 1e-12 (the far end of a parabola, or beyond the asymptotes of a
+//   hyperbola, where the conic has no point) is placed at 1e6 au so that it ends the pass.
+// - The Earth's position depends only on the date, so it is computed once per date of a
+//   pass, not once per (anomaly, date) pair: the coarse pass takes the states cached in
+//   win, and each refinement pass computes its few hundred dates into a fixed buffer before
+//   running over the anomalies. Dates and counts are formed exactly as a pair-by-pair
+//   search forms them, so the result is bit-identical to it.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "common/angles.hpp"
+#include "common/constants.hpp"
+#include "geometry/geometry.hpp"
+
+namespace met {
+
+namespace {
+
+constexpr double CUT_AU = 100.0;           // a pair farther than this ends the pass
+constexpr double NONE_AU = 1111.0;         // minimum before any pair is accepted
+constexpr double FAR_AU = 1e6;             // radius given to anomalies off the conic
+constexpr double CONVERGED_AU = 1e-5;      // change of the minimum that ends the refinement
+constexpr double REFINE = 0.01;            // step factor of each refinement
+constexpr double CUT_AU_SQUARED = 10000.0; // CUT_AU * CUT_AU, exact
+
+struct position {
+  double x, y, z;
+};
+
+// Largest time grid whose Earth positions a refinement pass keeps in its buffer. A pass
+// has about 201 dates; only when the time step has shrunk to the rounding of the Julian date
+// itself can the count grow, and such a pass then computes each position where it is used.
+constexpr std::int32_t MAX_BUFFERED_DATES = 1024;
+
+// Shower orbit, with the trigonometry of its fixed angles done once.
+struct shower_orbit {
+  double p;             // q(1 + e), au
+  double e;
+  double arg_deg;       // argument of perihelion, deg
+  double cn, sn, ci, si;  // cos, sin of node and inclination
+};
+
+shower_orbit make_shower_orbit(const orbit_elements& eb) {
+  const double node = eb[el::node] * RAD;
+  const double incl = eb[el::incl] * RAD;
+  return {eb[el::q] * (1 + eb[el::e]), eb[el::e],  eb[el::arg],      std::cos(node),
+          std::sin(node),             std::cos(incl), std::sin(incl)};
+}
+
+// Heliocentric ecliptic position of the shower-orbit point at true anomaly v_deg (au).
+position orbit_point(const shower_orbit& o, double v_deg) {
+  const double den = 1 + o.e * std::cos(v_deg * RAD);
+  const double r = den < 1e-12 ? FAR_AU : o.p / den;
+  const double u = (o.arg_deg + v_deg) * RAD;
+  const double cu = std::cos(u), su = std::sin(u);
+  return {r * (cu * o.cn - su * o.ci * o.sn), r * (cu * o.sn + su * o.ci * o.cn), r * su * o.si};
+}
+
+position earth_position(const earth_state& s) { return {s.x, s.y, s.z}; }
+
+position earth_position_at(double jd) { return earth_position(earthrv(centuries_since_j2000(jd))); }
+
+// One grid of a pass: start + j*step for j = 0 .. n (n < 0: empty).
+struct grid {
+  double start;
+  double step;
+  std::int32_t n;
+};
+
+grid make_grid(double start, double end, double step) { return {start, step, grid_steps(start, end, step)}; }
+
+double grid_point(const grid& g, std::int32_t j) { return g.start + static_cast<double>(j) * g.step; }
+
+// Best pair of a pass. squared is the squared distance whose root gave dist (or +inf).
+struct pass_best {
+  bool accepted = false;
+  double dist = NONE_AU;
+  double squared = std::numeric_limits<double>::infinity();
+  double anomaly = 0;
+  std::int32_t date_index = 0;
+};
+
+// One pass over anomalies x dates in grid order; earth(j) gives the Earth at date j.
+//
+// The root is taken only where it can matter: since the correctly rounded square root is
+// monotone and sqrt(10000) = 100 exactly, a squared distance s <= 10000 gives d <= 100 (no
+// cut), and s >= the square of the best gives d >= best (no strict improvement). Every other
+// pair, a NaN included, goes through the plain comparisons on d.
+template <class EarthAt>
+pass_best run_pass(const shower_orbit& o, const grid& anomalies, const grid& dates, EarthAt earth) {
+  pass_best best;
+  for (std::int32_t jv = 0; jv <= anomalies.n; ++jv) {
+    const double v = grid_point(anomalies, jv);
+    const position pt = orbit_point(o, v);
+    for (std::int32_t jt = 0; jt <= dates.n; ++jt) {
+      const position ep = earth(jt);
+      const double dx = pt.x - ep.x;
+      const double dy = pt.y - ep.y;
+      const double dz = pt.z - ep.z;
+      const double s = (dx * dx + dy * dy) + dz * dz;
+      if (s <= CUT_AU_SQUARED && s >= best.squared) continue;
+      const double d = std::sqrt(s);
+      if (d > CUT_AU) return best;
+      if (d < best.dist) {
+        best.accepted = true;
+        best.dist = d;
+        best.squared = s;
+        best.anomaly = v;
+        best.date_index = jt;
+      }
+    }
+  }
+  return best;
+}
+
+// One pass whose Earth positions are taken from the buffer. When the caller has not filled
+// it (cached == false), the positions of the pass's dates are computed into it first; a
+// grid too long for the buffer computes each position where it is used instead.
+pass_best run_buffered(const shower_orbit& o, const grid& anomalies, const grid& dates, bool cached,
+                       std::array<position, MAX_BUFFERED_DATES>& buffer) {
+  if (dates.n < MAX_BUFFERED_DATES) {
+    if (!cached) {
+      for (std::int32_t j = 0; j <= dates.n; ++j) buffer[j] = earth_position_at(grid_point(dates, j));
+    }
+    return run_pass(o, anomalies, dates, [&buffer](std::int32_t j) { return buffer[j]; });
+  }
+  return run_pass(o, anomalies, dates, [&dates](std::int32_t j) { return earth_position_at(grid_point(dates, j)); });
+}
+
+// Search of one half, from anomaly v_start towards v_end with the signed step v_step (deg).
+void search_half(const earth_window& win, const shower_orbit& o, double v_start, double v_end, double v_step,
+                 approach_result& a, std::array<position, MAX_BUFFERED_DATES>& buffer) {
+  double h = v_step;
+  double k = (win.jd2 - win.jd1) / YEAR_STEPS;
+
+  // Coarse pass over the whole window, on the Earth states cached in win (those of exactly
+  // this grid; a window whose cache does not match is computed afresh).
+  grid anomalies = make_grid(v_start, v_end, h);
+  grid dates = make_grid(win.jd1, win.jd2, k);
+  a[ap::dist] = NONE_AU;
+  bool cached = false;
+  if (dates.n >= 0 && dates.n < MAX_BUFFERED_DATES && win.step == k &&
+      win.coarse.size() == static_cast<std::size_t>(dates.n) + 1) {
+    for (std::int32_t j = 0; j <= dates.n; ++j) buffer[j] = earth_position(win.coarse[j]);
+    cached = true;
+  }
+  pass_best best = run_buffered(o, anomalies, dates, cached, buffer);
+  if (!best.accepted) return;  // nothing within 100 au: dist stays 1111, no date
+  a[ap::dist] = best.dist;
+  a[ap::anomaly] = best.anomaly;
+  double t_best = grid_point(dates, best.date_index);
+
+  double previous = a[ap::dist];
+  bool refine = true;  // the coarse step is always refined
+  while (refine) {
+    anomalies = make_grid(a[ap::anomaly] - h, a[ap::anomaly] + h, REFINE * h);
+    dates = make_grid(t_best - k, t_best + k, REFINE * k);
+    h = REFINE * h;
+    k = REFINE * k;
+
+    a[ap::dist] = NONE_AU;
+    best = run_buffered(o, anomalies, dates, false, buffer);
+    if (best.accepted) {
+      a[ap::dist] = best.dist;
+      a[ap::anomaly] = best.anomaly;
+      t_best = grid_point(dates, best.date_index);
+    }
+    refine = std::abs(h) > 0.5 || std::abs(a[ap::dist] - previous) >= CONVERGED_AU;
+    previous = a[ap::dist];
+  }
+  if (a[ap::dist] <= CUT_AU) a[ap::jd] = t_best;
+}
+
+}  // namespace
+
+void approach(const earth_window& win, const orbit_elements& eb, approach_result& app1, approach_result& app2) {
+  const shower_orbit o = make_shower_orbit(eb);
+  std::array<position, MAX_BUFFERED_DATES> buffer;
+  search_half(win, o, 0.0, 179.0, 1.0, app1, buffer);
+  search_half(win, o, 359.0, 181.0, -1.0, app2, buffer);
+}
+
+}  // namespace met

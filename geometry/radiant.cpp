@@ -1,0 +1,152 @@
+// radiant: the radiant, geocentric speed and heliocentric speed seen from the Earth when it
+// stands at a given point of a meteoroid orbit.
+//
+// Given:    eb         orbit: q (au), e, arg. of perihelion, node, inclination (deg),
+//                      ecliptic J2000.0
+//           v_deg      true anomaly of the orbit point (deg)
+//           vxe, vye, vze  heliocentric velocity of the Earth, EQUATORIAL J2000.0 (au/day)
+// Returned: res[ra], res[dec]  radiant, equatorial J2000.0 (deg)
+//           res[vg]            geocentric speed (km/s)
+//           res[vh]            heliocentric speed of the meteoroid at the point (km/s)
+//           res[ls] and res[jd] are left as the caller set them.
+//
+// Notes:
+// - The Earth is assumed to be at the orbit point; its position is not looked at. The
+//   radiant is the direction of the Earth's velocity minus the meteoroid's velocity; the
+//   Earth's gravity and rotation are ignored.
+// - The heliocentric speed uses vis-viva with 1/a written as (1 - e)/q, which stays valid
+//   for parabolic and hyperbolic orbits.
+// - Four consistency checks (tolerance 1e-9, speeds in au/day) end the run through
+//   consistency_stop: the direction pair (S, C) of the motion must be a unit vector (HFI),
+//   the ecliptic velocity must have the vis-viva length (VE), so must its equatorial
+//   rotation (VH), and the direction cosines of the radiant must form a unit pair (A).
+//   A NaN makes every comparison false: no check fires and the result carries the NaN.
+// - The declination is the arcsine of GZ/VG written with the arctangent; within about
+//   1e-3 rad of a celestial pole the difference 1 - GZ^2/VG^2 loses digits and check A
+//   usually fails. A radiant within 1e-9 rad of a pole gets RA = 0.
+
+#include <cmath>
+#include <string>
+
+#include "common/angles.hpp"
+#include "common/constants.hpp"
+#include "common/run_stop.hpp"
+#include "common/textio.hpp"
+#include "geometry/geometry.hpp"
+
+namespace met {
+
+namespace {
+
+constexpr double CHECK_TOL = 1e-9;
+
+[[noreturn]] void stop_with(const char* message) { throw consistency_stop({"", message}); }
+
+// A list-directed line as the terminal shows it, without its line feed.
+std::string list_line_text(textio::list_line& line) {
+  std::string s = line.str();
+  if (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, double vze, radiant_result& res) {
+  const double q = eb[el::q];
+  const double e = eb[el::e];
+  const obliquity_terms obl = obliquity();
+
+  // Orbit point: heliocentric distance and the direction of motion relative to the radius
+  // vector, as the pair (S, C) = (sine, cosine) of the flight-path complement.
+  const double v = v_deg * RAD;
+  const double cos_v = std::cos(v);
+  const double sin_v = std::sin(v);
+  const double r = (q * (1 + e)) / (1 + e * cos_v);
+  const double d = std::sqrt((1 + e * e) + (2 * e) * cos_v);
+  const double s_dir = (-e * sin_v) / d;
+  const double c_dir = (1 + e * cos_v) / d;
+
+  const double qkontr = s_dir * s_dir + c_dir * c_dir;
+  if (std::abs(qkontr - 1) > CHECK_TOL) {
+    textio::list_line line;
+    line.text("QKONTR =").real(qkontr);
+    throw consistency_stop({"", "  ERROR IN SUBROUTINE `RADIANT` (ABS(SIN**2(HFI) + COS**2(HFI)).GT.1)",
+                            list_line_text(line)});
+  }
+
+  // psi: angle from the radius vector to the velocity. C is positive on every real orbit
+  // point, so the near-zero case of S needs no sign test.
+  double psi;
+  if (std::abs(s_dir) < CHECK_TOL) {
+    psi = HALF_PI;
+  } else {
+    const double theta = std::abs(std::atan(c_dir / s_dir));
+    if (s_dir >= 0) {
+      psi = c_dir >= 0 ? theta : TWO_PI - theta;
+    } else {
+      psi = c_dir >= 0 ? PI - theta : PI + theta;
+    }
+  }
+
+  // Heliocentric velocity of the meteoroid, ecliptic (au/day).
+  const double vh = K_GAUSS * std::sqrt(2 / r - (1 - e) / q);
+  const double w = (eb[el::arg] + v_deg) * RAD - psi;
+  const double node = eb[el::node] * RAD;
+  const double incl = eb[el::incl] * RAD;
+  const double cw = std::cos(w), sw = std::sin(w);
+  const double cn = std::cos(node), sn = std::sin(node);
+  const double ci = std::cos(incl), si = std::sin(incl);
+  const double vx = -vh * (cw * cn - sw * ci * sn);
+  const double vy = -vh * (cw * sn + sw * ci * cn);
+  const double vz = -vh * sw * si;
+
+  const double av = std::sqrt((vx * vx + vy * vy) + vz * vz);
+  if (std::abs(vh - av) > CHECK_TOL) stop_with("  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).");
+
+  // Equatorial velocity of the meteoroid.
+  const double vxq = vx;
+  const double vyq = vy * obl.c - vz * obl.s;
+  const double vzq = vy * obl.s + vz * obl.c;
+  const double avq = std::sqrt((vxq * vxq + vyq * vyq) + vzq * vzq);
+  if (std::abs(vh - avq) > CHECK_TOL) stop_with("  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VH).");
+
+  // Geocentric velocity reversed: from the Earth towards the radiant.
+  const double gx = vxe - vxq;
+  const double gy = vye - vyq;
+  const double gz = vze - vzq;
+  const double vg = std::sqrt((gx * gx + gy * gy) + gz * gz);
+
+  double dec = 0;
+  if (!(std::abs(gz) < CHECK_TOL)) {
+    dec = std::atan((gz / std::sqrt(1 - (gz * gz) / (vg * vg))) / vg);
+  }
+
+  double ra;
+  if (std::abs(dec - HALF_PI) < CHECK_TOL || std::abs(dec + HALF_PI) < CHECK_TOL) {
+    ra = 0;
+  } else {
+    const double cos_dec = std::cos(dec);
+    const double sa = gy / vg / cos_dec;
+    const double ca = gx / vg / cos_dec;
+    if (std::abs(sa * sa + ca * ca - 1) > CHECK_TOL) {
+      stop_with("  ERROR IN SUBROUTINE `RADIANT` (SIN**2(A) + COS**2(A).GT.1).");
+    }
+    if (std::abs(ca) < CHECK_TOL) {
+      ra = sa >= 0 ? HALF_PI : THREE_HALF_PI;
+    } else {
+      const double theta = std::abs(std::atan(sa / ca));
+      if (ca >= 0) {
+        ra = sa >= 0 ? theta : TWO_PI - theta;
+      } else {
+        ra = sa >= 0 ? PI - theta : PI + theta;
+      }
+    }
+  }
+
+  res[rr::ra] = ra / RAD;
+  res[rr::dec] = dec / RAD;
+  res[rr::vg] = vg * AU_KM / DAY_S;
+  res[rr::vh] = vh * AU_KM / DAY_S;
+}
+
+}  // namespace met
