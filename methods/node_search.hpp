@@ -25,8 +25,8 @@ struct node_capture {
 //
 // Notes: a moment qualifies when |L - target| <= best (a tie takes the later moment); the
 // difference is not wrapped across 0/2*pi. Pass 1 covers the whole window with the coarse
-// step; pass 2 covers +-step around res[rr::jd] with step/100. The search ends when half
-// the coarse step exceeds the current step.
+// step; pass 2 covers +-step around res[rr::jd] with step 0.01*step. The search ends when half
+// the coarse step exceeds the current step (for any positive finite step: two passes).
 node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, radiant_result& res);
 
 // The distance scan that starts the A- and H-methods: the first date of the half-step grid
