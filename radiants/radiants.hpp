@@ -1,0 +1,32 @@
+#pragma once
+// The radiants program: reads inparams.rad and the shower catalogue, predicts every
+// shower's radiant from its mean orbit by all methods, and writes the result table, the
+// deviation list, the optional log debug.d and the progress lines.
+
+#include <cstddef>
+
+namespace met {
+
+struct run_settings {
+  unsigned threads = 0;                 // worker threads; 0: the CPUs this process may run on
+  std::size_t showers_per_thread = 32;  // showers computed ahead of the output, per thread
+};
+
+// Number of CPUs the process may run on (its affinity mask), at least 1.
+unsigned usable_cpus();
+
+// One whole run in the working directory.
+//
+// Given:    settings  thread count and look-ahead (the output does not depend on them)
+// Returned: nothing; the files are written and closed and the closing line is on standard
+//           output
+//
+// Notes: throws file_fault for a missing or bad input file (before any output file is
+// opened) and for a failed write or close; throws consistency_stop after writing every line
+// that precedes the failed check and closing the files. Showers are computed on worker
+// threads when more than one is available, and written in catalogue order, byte for byte
+// as a run on one thread writes them.
+void run_radiants(const run_settings& settings);
+inline void run_radiants() { run_radiants(run_settings{}); }
+
+}  // namespace met
