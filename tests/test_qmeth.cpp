@@ -1,0 +1,122 @@
+// Q-method: which node gives which solution, the adjusted perihelion distance, and which
+// positions of the output record are written for found, skipped and unreachable nodes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/constants.hpp"
+#include "common/earth.hpp"
+#include "common/records.hpp"
+#include "geometry/geometry.hpp"
+#include "methods/methods.hpp"
+
+namespace {
+
+using namespace met;
+
+constexpr double kJd = 2451700.25;  // 2000 June 3, Earth near heliocentric longitude 253 deg
+
+// Output record with a distinct value in every position, so that untouched ones show.
+method_outputs prefilled() {
+  method_outputs out;
+  for (std::size_t k = 0; k < 6; ++k) {
+    out.res1[k] = -11.0 - k;
+    out.res2[k] = -41.0 - k;
+  }
+  for (std::size_t k = 0; k < 5; ++k) {
+    out.eb1[k] = -21.0 - k;
+    out.eb2[k] = -51.0 - k;
+  }
+  out.d1 = -31.0;
+  out.d2 = -61.0;
+  return out;
+}
+
+// The Earth at a date, derived here with atan2 and an explicit rotation to the equator.
+struct earth_view {
+  double lon_deg, r, vx, vy_eq, vz_eq;
+};
+earth_view view_at(double jd) {
+  const earth_state s = earthrv((jd - 2451545.0) / 36525.0);
+  double lon = std::atan2(s.y, s.x) / RAD;
+  if (lon < 0) lon += 360;
+  const double eps = 23.439291 * RAD;
+  return {lon, std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), s.vx, s.vy * std::cos(eps) - s.vz * std::sin(eps),
+          s.vy * std::sin(eps) + s.vz * std::cos(eps)};
+}
+
+enum class node { found, skipped, beyond_asymptote };
+
+struct node_case {
+  const char* name;
+  double q, e, arg;
+  node n1;
+  double v1;  // true anomaly of the node of solution 1, deg
+  node n2;
+  double v2;
+};
+
+const node_case kCases[] = {
+    {"elliptic, arg below 180", 0.6, 0.7, 30, node::found, 150, node::found, 330},
+    {"arg 200: ascending node first", 0.9, 0.5, 200, node::found, 160, node::found, 340},
+    {"circular: q' is the Earth's distance", 0.3, 0.0, 90, node::found, 90, node::found, 270},
+    {"arg 180, moderate e: node at aphelion kept", 0.4, 0.5, 180, node::found, 0, node::found, 180},
+    {"arg 0, near-parabolic: aphelion node skipped", 0.9, 0.99999995, 0, node::skipped, 0, node::found, 360},
+    {"arg 180, near-parabolic: aphelion node skipped", 0.9, 0.99999995, 180, node::found, 0, node::skipped, 0},
+    {"hyperbola, node 1 beyond the asymptote", 0.8, 1.5, 30, node::beyond_asymptote, 150, node::found, 330},
+    {"hyperbola, node 2 beyond the asymptote", 0.8, 1.5, 330, node::found, 30, node::beyond_asymptote, 210},
+};
+
+void check_solution(const node_case& c, const earth_view& ev, node n, double v, const radiant_result& res,
+                    const orbit_elements& eb_adj, double d, const radiant_result& res_before,
+                    const orbit_elements& eb_before) {
+  const orbit_elements eb{{c.q, c.e, c.arg, 45.0, 20.0}};
+  for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(eb_adj[k], eb[k]) << "element " << k;
+
+  if (n == node::skipped) {
+    EXPECT_EQ(d, NO_SOLUTION);
+    EXPECT_EQ(eb_adj[el::q], eb_before[el::q]);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(res[k], res_before[k]) << "res position " << k;
+    return;
+  }
+
+  const double q_adj = (1 + c.e * std::cos(v * RAD)) * ev.r / (1 + c.e);
+  EXPECT_DOUBLE_EQ(eb_adj[el::q], q_adj);
+  EXPECT_EQ(res[rr::jd], kJd);
+
+  if (n == node::beyond_asymptote) {
+    EXPECT_LT(eb_adj[el::q], 0);
+    EXPECT_EQ(d, NO_SOLUTION);
+    EXPECT_NEAR(res[rr::ls], ev.lon_deg, 1e-9) << "heliocentric longitude, not yet turned into LS";
+    for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(res[k], res_before[k]) << "res position " << k;
+    return;
+  }
+
+  EXPECT_DOUBLE_EQ(d, std::abs(c.q - q_adj));
+  double ls = ev.lon_deg - 180;
+  if (ls < 0) ls += 360;
+  EXPECT_NEAR(res[rr::ls], ls, 1e-9);
+
+  // The radiant is that of the adjusted orbit at the node, seen from the Earth moving with
+  // its equatorial velocity at the date.
+  radiant_result expected{};
+  radiant(eb_adj, v, ev.vx, ev.vy_eq, ev.vz_eq, expected);
+  for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(res[k], expected[k]) << "res position " << k;
+}
+
+TEST(QMethod, NodesAndWrittenPositions) {
+  const earth_view ev = view_at(kJd);
+  for (const node_case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const orbit_elements eb{{c.q, c.e, c.arg, 45.0, 20.0}};
+    const method_outputs before = prefilled();
+    method_outputs out = before;
+    qmeth(kJd, eb, out);
+    check_solution(c, ev, c.n1, c.v1, out.res1, out.eb1, out.d1, before.res1, before.eb1);
+    check_solution(c, ev, c.n2, c.v2, out.res2, out.eb2, out.d2, before.res2, before.eb2);
+    EXPECT_FALSE(out.read_prior_contents);
+  }
+}
+
+}  // namespace
