@@ -1,0 +1,311 @@
+// The window searches against a literal reference that calls earthrv once per visited
+// moment, forming every date and every comparison as the searches are defined. The fast
+// searches take the coarse and half-step moments from the window cache; the results must
+// agree to the last bit.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "common/earth.hpp"
+#include "common/records.hpp"
+#include "methods/node_search.hpp"
+
+namespace {
+
+using met::radiant_result;
+
+std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// ---- literal reference ----------------------------------------------------------------
+
+constexpr double ref_pi = 3.141592653589793;
+
+double ref_longitude(double y, double x) {
+  const double two_pi = ref_pi + ref_pi;
+  if (std::abs(x) < 1e-12) return y < 0 ? 3 * ref_pi / 2 : ref_pi / 2.0;
+  const double theta = std::abs(std::atan(y / x));
+  if (x < 0 && y >= 0) return ref_pi - theta;
+  if (x < 0 && y < 0) return ref_pi + theta;
+  if (x >= 0 && y < 0) return two_pi - theta;
+  return theta;
+}
+
+// Number of steps of a time grid; a count outside the 32-bit range (or not a number)
+// visits nothing.
+long long ref_steps(double start, double end, double h) {
+  const double q = (end + 1e-11 - start) / h;
+  if (!(q > -2147483648.0 && q < 2147483648.0)) return -1;
+  return static_cast<long long>(std::trunc(q));
+}
+
+struct ref_result {
+  double r = 0.0, vx = 0.0, vy = 0.0, vz = 0.0;
+  bool coarse_captured = false;
+};
+
+ref_result ref_node_search(double jd1, double jd2, double lambda, bool keep_best, radiant_result& res) {
+  const double rad = ref_pi / 180;
+  const double two_pi = ref_pi + ref_pi;
+  const double c = std::cos(rad * 23.439291);
+  const double s = std::sin(rad * 23.439291);
+  const double h0 = (jd2 - jd1) / 365.25;
+  ref_result out;
+  double best = two_pi + two_pi;
+  double ta = jd1, tb = jd2, h = h0;
+  bool first = true;
+  for (;;) {
+    if (!keep_best) best = two_pi + two_pi;
+    const long long n = ref_steps(ta, tb, h);
+    for (long long j = 0; j <= n; ++j) {
+      const double t = static_cast<double>(j) * h + ta;
+      const met::earth_state e = met::earthrv((t - 2451545.0) / 36525.0);
+      const double l = ref_longitude(e.y, e.x);
+      if (std::abs(l - lambda) <= best) {
+        out.r = std::sqrt((e.x * e.x + e.y * e.y) + e.z * e.z);
+        out.vx = e.vx;
+        out.vy = e.vy * c - e.vz * s;
+        out.vz = e.vy * s + e.vz * c;
+        res[0] = l / rad;
+        res[5] = t;
+        best = std::abs(l - lambda);
+        if (first) out.coarse_captured = true;
+      }
+    }
+    first = false;
+    if (h0 / 2 > h) break;
+    ta = res[5] - h;
+    tb = res[5] + h;
+    h = 0.01 * h;
+  }
+  return out;
+}
+
+met::distance_scan_result ref_distance_scan(double jd1, double jd2, double q, double e) {
+  const double half = (jd2 - jd1) / 365.25 / 2;
+  const long long n = ref_steps(jd1, jd2, half);
+  met::distance_scan_result out;
+  for (long long j = 0; j <= n; ++j) {
+    const met::earth_state st = met::earthrv((jd1 + static_cast<double>(j) * half - 2451545.0) / 36525.0);
+    const double r = std::sqrt((st.x * st.x + st.y * st.y) + st.z * st.z);
+    const double c = (q * (1 + e) / r - 1) / e;
+    if (std::abs(c) <= 1) {
+      out.found = true;
+      out.r = r;
+      out.c = c;
+      return out;
+    }
+  }
+  return out;
+}
+
+// ---- fixtures -----------------------------------------------------------------------------
+
+constexpr double JD_2000 = 2451544.5;  // 2000 January 1.0
+constexpr double JD_2001 = 2451910.5;  // 2001 January 1.0
+
+const met::earth_window& year_window() {
+  static const met::earth_window w = met::make_earth_window(JD_2000, JD_2001);
+  return w;
+}
+
+// A window whose ends carry fractions, so that the fine-pass counts differ from the year's.
+const met::earth_window& odd_window() {
+  static const met::earth_window w = met::make_earth_window(2451600.123456789, 2451960.987654321);
+  return w;
+}
+
+// The same year window with its caches dropped: every moment then comes from earthrv.
+const met::earth_window& uncached_window() {
+  static const met::earth_window w = [] {
+    met::earth_window u = met::make_earth_window(JD_2000, JD_2001);
+    u.coarse.clear();
+    u.half.clear();
+    return u;
+  }();
+  return w;
+}
+
+radiant_result prior_record(double jd) { return radiant_result{{111.0, 222.0, 333.0, 444.0, 555.0, jd}}; }
+
+// Runs the fast and the literal search from the same prior record and compares every output bit.
+void expect_same_search(const met::earth_window& w, double target, bool keep_best, double prior_jd,
+                        const std::string& what) {
+  radiant_result fast = prior_record(prior_jd);
+  radiant_result ref = prior_record(prior_jd);
+  const met::node_capture f = met::node_date_search(w, target, keep_best, fast);
+  const ref_result r = ref_node_search(w.jd1, w.jd2, target, keep_best, ref);
+  const std::string ctx = what + " target=" + std::to_string(target) + " keep_best=" + std::to_string(keep_best);
+  EXPECT_EQ(bits(f.r), bits(r.r)) << ctx;
+  EXPECT_EQ(bits(f.vx), bits(r.vx)) << ctx;
+  EXPECT_EQ(bits(f.vy), bits(r.vy)) << ctx;
+  EXPECT_EQ(bits(f.vz), bits(r.vz)) << ctx;
+  EXPECT_EQ(f.coarse_captured, r.coarse_captured) << ctx;
+  for (std::size_t k = 0; k < fast.size(); ++k) EXPECT_EQ(bits(fast[k]), bits(ref[k])) << ctx << " res[" << k << "]";
+}
+
+std::vector<double> sweep_targets() {
+  const double two_pi = ref_pi + ref_pi;
+  std::vector<double> t;
+  for (int k = 0; k < 360; ++k) t.push_back(two_pi * (k + 0.37) / 360.0);
+  // At and around the 0/2*pi cut, exactly on it, and just outside the range of longitudes.
+  for (double x : {0.0, -0.0, 1e-12, 1e-6, 2e-3, two_pi - 2e-3, two_pi - 1e-6, two_pi - 1e-12, two_pi,
+                   -1e-3, two_pi + 1e-3, ref_pi, ref_pi / 2.0})
+    t.push_back(x);
+  return t;
+}
+
+// ---- node date search -----------------------------------------------------------------
+
+TEST(NodeDateSearch, MatchesLiteralSearchOverTargetsWindowsAndModes) {
+  struct window_case {
+    const char* name;
+    const met::earth_window* w;
+  };
+  const window_case windows[] = {{"year", &year_window()}, {"odd", &odd_window()}};
+  for (const window_case& wc : windows)
+    for (bool keep_best : {true, false})
+      for (double target : sweep_targets()) expect_same_search(*wc.w, target, keep_best, 2451700.25, wc.name);
+}
+
+TEST(NodeDateSearch, WindowWithoutCacheGivesSameBits) {
+  for (bool keep_best : {true, false})
+    for (double target : {0.001, 1.0, 3.0, 6.28}) {
+      radiant_result a = prior_record(0.0), b = prior_record(0.0);
+      const met::node_capture ca = met::node_date_search(year_window(), target, keep_best, a);
+      const met::node_capture cb = met::node_date_search(uncached_window(), target, keep_best, b);
+      EXPECT_EQ(bits(ca.r), bits(cb.r));
+      EXPECT_EQ(bits(ca.vz), bits(cb.vz));
+      EXPECT_EQ(a, b);
+    }
+}
+
+// A target no longitude can come within 4*pi of captures nothing: distance and velocity
+// stay zero, res keeps its prior ls and jd, and the fine pass is centred on the prior date.
+TEST(NodeDateSearch, TargetOutOfReachCapturesNothingAndKeepsPriorRecord) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double target : {7 * ref_pi, -5 * ref_pi, nan})
+    for (bool keep_best : {true, false})
+      for (double prior_jd : {2451700.25, 2400000.0, nan}) {
+        radiant_result res = prior_record(prior_jd);
+        const met::node_capture c = met::node_date_search(year_window(), target, keep_best, res);
+        EXPECT_FALSE(c.coarse_captured);
+        EXPECT_EQ(bits(c.r), bits(0.0));
+        EXPECT_EQ(bits(c.vx) | bits(c.vy) | bits(c.vz), 0u);
+        const radiant_result prior = prior_record(prior_jd);
+        for (std::size_t k = 0; k < res.size(); ++k) EXPECT_EQ(bits(res[k]), bits(prior[k]));
+        expect_same_search(year_window(), target, keep_best, prior_jd, "out of reach");
+      }
+}
+
+// A target just below 6*pi is reached only by longitudes just below 2*pi. When no coarse
+// moment comes that close, the fine pass around the caller's prior date decides: centred
+// half a day after the Earth passes 2*pi it still reaches back to it and captures, so the
+// result depends on the prior record.
+TEST(NodeDateSearch, FinePassAroundPriorDateCanCaptureAfterEmptyCoarsePass) {
+  const double two_pi = ref_pi + ref_pi;
+  radiant_result probe = prior_record(0.0);
+  met::node_date_search(year_window(), two_pi - 2e-4, true, probe);
+  const double jd_near_cut = probe[5];
+  const double prior_jd = jd_near_cut + 0.5;
+
+  int checked = 0;
+  for (double gap : {3e-4, 6e-4, 1e-3}) {
+    const double target = 3 * two_pi - gap;
+    for (bool keep_best : {true, false}) {
+      radiant_result res = prior_record(prior_jd);
+      const met::node_capture c = met::node_date_search(year_window(), target, keep_best, res);
+      if (c.coarse_captured) continue;  // a coarse longitude fell inside the gap
+      ++checked;
+      EXPECT_GT(c.r, 0.9) << gap;
+      EXPECT_NEAR(res[5], jd_near_cut, 0.02) << gap;
+      EXPECT_GT(res[0], 359.9) << gap;
+      EXPECT_EQ(res[1], 222.0);  // positions other than ls and jd untouched
+      EXPECT_EQ(res[4], 555.0);
+      expect_same_search(year_window(), target, keep_best, prior_jd, "fine only");
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Two fine moments at exactly the same distance from the target, on either side of it:
+// the later one wins. The earlier of the two is the best coarse moment itself, so with the
+// coarse bound kept the tie is against the coarse pass's own best difference.
+TEST(NodeDateSearch, TieTakesTheLaterMoment) {
+  const met::earth_window& w = year_window();
+  int ties = 0;
+  for (std::size_t j = 3; j + 3 < w.coarse.size() && ties < 6; j += 7) {
+    const double t_coarse = static_cast<double>(j) * w.step + w.jd1;
+    const double ta = t_coarse - w.step;
+    const double hf = 0.01 * w.step;
+    const double t_next = 101.0 * hf + ta;
+    const met::earth_state sa = met::earthrv((t_coarse - 2451545.0) / 36525.0);
+    const met::earth_state sb = met::earthrv((t_next - 2451545.0) / 36525.0);
+    const double la = ref_longitude(sa.y, sa.x), lb = ref_longitude(sb.y, sb.x);
+    if (!(lb > la)) continue;  // the Earth crosses the 0/2*pi cut here
+    const double target = la + (lb - la) * 0.5;
+    if (target - la != lb - target) continue;  // the midpoint was rounded
+    ++ties;
+    for (bool keep_best : {true, false}) {
+      radiant_result res = prior_record(0.0);
+      met::node_date_search(w, target, keep_best, res);
+      EXPECT_EQ(bits(res[5]), bits(t_next)) << "j=" << j << " keep_best=" << keep_best;
+      EXPECT_EQ(bits(res[0]), bits(lb / (ref_pi / 180))) << "j=" << j;
+      expect_same_search(w, target, keep_best, 0.0, "tie");
+    }
+  }
+  EXPECT_GT(ties, 0);
+}
+
+// ---- distance scan --------------------------------------------------------------------
+
+TEST(DistanceScan, MatchesLiteralScanOverOrbits) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double es[] = {0.0, 1e-13, 1e-3, 0.0167, 0.1, 0.5, 0.9, 0.999, 1.0, 1.5, 3.0};
+  std::vector<double> qs;
+  for (int k = 0; k <= 140; ++k) qs.push_back(k * 0.01);
+  for (double q : {0.98329, 0.9833, 1.0167, 1.01671, 1.5, nan}) qs.push_back(q);
+  int found = 0, missed = 0;
+  for (const met::earth_window* w : {&year_window(), &odd_window(), &uncached_window()})
+    for (double e : es)
+      for (double q : qs) {
+        const met::distance_scan_result f = met::distance_scan(*w, q, e);
+        const met::distance_scan_result r = ref_distance_scan(w->jd1, w->jd2, q, e);
+        ASSERT_EQ(f.found, r.found) << "q=" << q << " e=" << e;
+        EXPECT_EQ(bits(f.r), bits(r.r)) << "q=" << q << " e=" << e;
+        EXPECT_EQ(bits(f.c), bits(r.c)) << "q=" << q << " e=" << e;
+        (f.found ? found : missed)++;
+      }
+  EXPECT_GT(found, 0);
+  EXPECT_GT(missed, 0);
+}
+
+TEST(DistanceScan, EdgeOrbits) {
+  struct edge_case {
+    const char* name;
+    double q, e;
+    bool found;
+  };
+  const edge_case cases[] = {
+      {"circular orbit at the Earth's mean distance", 1.0, 0.0, false},
+      {"perihelion beyond the Earth's aphelion", 1.5, 0.5, false},
+      {"aphelion inside the Earth's perihelion", 0.3, 0.5, false},
+      {"orbit crossing the Earth's distance", 0.5, 0.8, true},
+  };
+  for (const edge_case& c : cases) {
+    const met::distance_scan_result r = met::distance_scan(year_window(), c.q, c.e);
+    EXPECT_EQ(r.found, c.found) << c.name;
+    if (r.found) {
+      EXPECT_LE(std::abs(r.c), 1.0) << c.name;
+      EXPECT_GT(r.r, 0.98) << c.name;
+      EXPECT_LT(r.r, 1.02) << c.name;
+    }
+  }
+}
+
+}  // namespace
