@@ -1,0 +1,360 @@
+// The radiants program end to end, in scratch directories: the layout of every file and of
+// standard output, the carry-over of the method output slots, an empty catalogue, missing
+// input files, a run that ends on a consistency check, and output that does not depend on
+// the number of threads.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/program.hpp"
+#include "radiants/radiants.hpp"
+
+namespace met {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A fresh empty directory, removed with its contents at the end of the test.
+struct scratch_dir {
+  explicit scratch_dir(const std::string& name)
+      : path(fs::temp_directory_path() / ("met_radiants_e2e_" + name + "_" + std::to_string(::getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~scratch_dir() { fs::remove_all(path); }
+  fs::path path;
+};
+
+std::string parameters(const std::string& catalogue, int debug_flag, const std::string& tolerances = "5.0") {
+  std::ostringstream p;
+  p << "Catalogue\n" << catalogue << "\nTable\nradiants.tab\nDeviations\nradiants.dev\n"
+    << "Tolerance of LS, deg\n" << tolerances << "\nTolerance of RA, deg\n" << tolerances
+    << "\nTolerance of DEC, deg\n" << tolerances << "\nTolerance of Vg, km/s\n3.0\n"
+    << "Log switch\n" << debug_flag << "\n";
+  return p.str();
+}
+
+struct run_result {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::string table;
+  std::string deviations;
+  std::string log;
+};
+
+void collect_files(const fs::path& dir, run_result& r) {
+  r.table = read_file(dir / "radiants.tab");
+  r.deviations = read_file(dir / "radiants.dev");
+  r.log = read_file(dir / "debug.d");
+}
+
+// Runs the built program in dir; its standard streams go to files beside dir, not into it.
+run_result run_program(const fs::path& dir) {
+  const fs::path out = dir.string() + ".stdout";
+  const fs::path err = dir.string() + ".stderr";
+  const std::string command = "cd '" + dir.string() + "' && '" + MET_RADIANTS_EXE + "' > '" + out.string() +
+                              "' 2> '" + err.string() + "'";
+  const int rc = std::system(command.c_str());
+  run_result r;
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.out = read_file(out);
+  r.err = read_file(err);
+  fs::remove(out);
+  fs::remove(err);
+  collect_files(dir, r);
+  return r;
+}
+
+// Runs the program's library in this process with a chosen thread count and look-ahead.
+run_result run_in_process(const fs::path& dir, const run_settings& settings) {
+  const fs::path here = fs::current_path();
+  fs::current_path(dir);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  run_result r;
+  r.status = run_guarded("radiants", [&] { run_radiants(settings); });
+  r.out = testing::internal::GetCapturedStdout();
+  r.err = testing::internal::GetCapturedStderr();
+  fs::current_path(here);
+  collect_files(dir, r);
+  return r;
+}
+
+void expect_same_run(const run_result& a, const run_result& b) {
+  EXPECT_EQ(a.status, b.status);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.err, b.err);
+  EXPECT_EQ(a.table, b.table);
+  EXPECT_EQ(a.deviations, b.deviations);
+  EXPECT_EQ(a.log, b.log);
+}
+
+const std::string geminids = "4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n";
+const std::string quadrantids = "10 1 283.2 230.2 49.2 41.2 0.98 0.685 172.5 283.2 72.0 0\n";
+// A parabola with its perihelion at the ascending node: the Q-method has no solution 1 and
+// leaves q and the radiant of solution 1 as they were.
+const std::string parabola_901 = "901 1 261.6 112.9 32.3 34.6 0.141 1.0 0 261.6 23.5 0\n";
+const std::string parabola_903 = "903 3 261.6 112.9 32.3 34.6 0.3 1.0 0 80.0 5.0 0\n";
+// Never within 100 au of the Earth: no method has a solution and the node and date searches
+// accept no point at all.
+const std::string far_902 = "902 2 100.0 50.0 10.0 20.0 1e300 0.5 100.0 200.0 10.0 0\n";
+// A perihelion distance of 0 makes the D-criterion not a number: a consistency check fires.
+const std::string degenerate_911 = "9 11 261.6 112.9 32.3 34.6 0 0.898 324.2 261.6 23.5 0\n";
+
+// Per shower of the log: heading, MOID line, six blocks of twelve lines, one blank line.
+constexpr std::size_t BLOCK_LINES = 12;
+constexpr std::size_t SHOWER_LOG_LINES = 2 + 6 * BLOCK_LINES + 1;
+
+// Column 2 (solution 1) of a log line "(a11,3f8.3)" or "(a11,8x,2f8.3)".
+std::string solution1_field(const std::string& line) { return line.substr(19, 8); }
+
+TEST(RadiantsRun, FixtureWithLogLayoutAndCarryOver) {
+  scratch_dir dir("fixture");
+  write_file(dir.path / "inparams.rad", parameters("showers.cat", 1));
+  write_file(dir.path / "showers.cat", parabola_901 + geminids + far_902 + parabola_903);
+  const run_result r = run_program(dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            " METEOR SHOWER - IAU No., AdNo. =          901           1\n"
+            " METEOR SHOWER - IAU No., AdNo. =            4           1\n"
+            " METEOR SHOWER - IAU No., AdNo. =          902           2\n"
+            " METEOR SHOWER - IAU No., AdNo. =          903           3\n"
+            " Program successfully terminated.\n");
+
+  // Result table: header, then catalogue line, prediction line and an empty line per shower.
+  const std::vector<std::string> table = lines_of(r.table);
+  ASSERT_EQ(table.size(), 2u + 4 * 3);
+  EXPECT_EQ(table[0], "ser.No. IAU AdNo  LS       RA      DEC      Vg   method");
+  EXPECT_EQ(table[1], std::string(55, '-'));
+  const std::regex catalogue_line(R"( {4}\d  +\d+ +\d( +-?\d+\.\d{3}){4})");
+  const std::regex prediction_line(R"( {14}( +-?\d+\.\d{3}){4}   [QBWAHP-])");
+  for (std::size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k + 1);
+    EXPECT_EQ(table[2 + 3 * k].size(), 49u);
+    EXPECT_TRUE(std::regex_match(table[2 + 3 * k], catalogue_line)) << table[2 + 3 * k];
+    EXPECT_EQ(table[3 + 3 * k].size(), 53u);
+    EXPECT_TRUE(std::regex_match(table[3 + 3 * k], prediction_line)) << table[3 + 3 * k];
+    EXPECT_EQ(table[4 + 3 * k], "");
+  }
+  EXPECT_EQ(table[2], "    1   901  1" + table[2].substr(14));
+  EXPECT_EQ(table[5].substr(23), "  112.900   32.300  34.600") << "Geminids: catalogue radiant as read";
+  EXPECT_NE(table[6].back(), '-') << "Geminids have a solution";
+  // No solution: the descending node (200 + 180 - 360) since 200 - 0 > 180, zeros and '-'.
+  EXPECT_EQ(table[8], "    3   902  2   20.000   50.000   10.000  20.000");
+  EXPECT_EQ(table[9], "                  0.000    0.000    0.000   0.000   -");
+
+  // Deviation list: the zeros of shower 902 miss everything; the Geminids are within 5 deg.
+  const std::string far_lines =
+      "IAU No. =  902  AdNo. =  2   LS_orig = 100.00   LS_rec. =   0.00\n"
+      "IAU No. =  902  AdNo. =  2   RA_orig =  50.00   RA_rec. =   0.00\n"
+      "IAU No. =  902  AdNo. =  2  DEC_orig =  10.00  DEC_rec. =   0.00\n"
+      "IAU No. =  902  AdNo. =  2  V_g_orig = 20.000  V_g_rec. =  0.000\n";
+  EXPECT_NE(r.deviations.find(far_lines), std::string::npos) << r.deviations;
+  EXPECT_EQ(r.deviations.find("IAU No. =    4"), std::string::npos) << r.deviations;
+  const std::regex deviation_line(
+      R"(IAU No. =[ \d]{4}\d  AdNo. =[ \d]{2}\d  ( LS|( RA)|DEC|V_g)_orig =[ -.\d]{7}  ( LS|( RA)|DEC|V_g)_rec\. =[ -.\d]{7})");
+  for (const std::string& line : lines_of(r.deviations))
+    EXPECT_TRUE(std::regex_match(line, deviation_line)) << line;
+
+  // Log: per shower a heading, the MOID line, six method blocks and a line holding one blank.
+  const std::vector<std::string> log = lines_of(r.log);
+  ASSERT_EQ(log.size(), 4 * SHOWER_LOG_LINES);
+  const std::vector<std::string> headings = {"IAU No. = 901  AdNo. =  1", "IAU No. =   4  AdNo. =  1",
+                                             "IAU No. = 902  AdNo. =  2", "IAU No. = 903  AdNo. =  3"};
+  const std::vector<std::string> labels = {"D_1, D_2:  ", "q:         ", "e:         ", "arg.:      ",
+                                           "node:      ", "i:         ", "lambda_sun:", "R.A.:      ",
+                                           "DEC.:      ", "V_g:       ", "V_h(calc.):"};
+  const std::string letters = "QBWAHP";
+  for (std::size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(headings[k]);
+    const std::size_t s = k * SHOWER_LOG_LINES;
+    EXPECT_EQ(log[s], headings[k]);
+    EXPECT_EQ(log[s + 1].substr(0, 19), "   MOID:           ");
+    EXPECT_EQ(log[s + 1].size(), 35u);
+    for (std::size_t m = 0; m < 6; ++m) {
+      const std::size_t b = s + 2 + m * BLOCK_LINES;
+      EXPECT_EQ(log[b], std::string("    ") + letters[m] + "-method:");
+      for (std::size_t j = 0; j < labels.size(); ++j) {
+        EXPECT_EQ(log[b + 1 + j].substr(0, 11), labels[j]);
+        EXPECT_EQ(log[b + 1 + j].size(), 35u) << log[b + 1 + j];
+      }
+    }
+    EXPECT_EQ(log[s + SHOWER_LOG_LINES - 1], " ");
+  }
+  EXPECT_EQ(log[2 * SHOWER_LOG_LINES + 1], "   MOID:           ****************");
+
+  // Carry-over. Shower 901 is the first of the run: what its Q-method leaves unwritten shows
+  // the zeros the slots start with. Shower 903's Q-method leaves the same positions as the
+  // last method of shower 902 left them.
+  const auto q_block = [&](std::size_t k) { return k * SHOWER_LOG_LINES + 2; };
+  const std::size_t last_block_902 = 2 * SHOWER_LOG_LINES + 2 + 5 * BLOCK_LINES;
+  const std::vector<std::size_t> untouched_rows = {2, 7, 8, 9, 10, 11};  // q and the radiant of solution 1
+  EXPECT_EQ(solution1_field(log[q_block(0) + 1]), "********") << "no solution 1";
+  EXPECT_EQ(solution1_field(log[q_block(3) + 1]), "********") << "no solution 1";
+  for (std::size_t row : untouched_rows) {
+    SCOPED_TRACE(labels[row - 1]);
+    EXPECT_EQ(solution1_field(log[q_block(0) + row]), "   0.000");
+    EXPECT_EQ(solution1_field(log[q_block(3) + row]), solution1_field(log[last_block_902 + row]));
+  }
+}
+
+TEST(RadiantsRun, EmptyCatalogue) {
+  const struct {
+    int debug_flag;
+    bool log_file;
+  } cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.debug_flag);
+    scratch_dir dir("empty");
+    write_file(dir.path / "inparams.rad", parameters("showers.cat", c.debug_flag));
+    write_file(dir.path / "showers.cat", "\n\n");
+    const run_result r = run_program(dir.path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, " Program successfully terminated.\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.table,
+              "ser.No. IAU AdNo  LS       RA      DEC      Vg   method\n"
+              "-------------------------------------------------------\n");
+    EXPECT_TRUE(fs::exists(dir.path / "radiants.dev"));
+    EXPECT_EQ(r.deviations, "");
+    EXPECT_EQ(fs::exists(dir.path / "debug.d"), c.log_file);
+    EXPECT_EQ(r.log, "");
+  }
+}
+
+TEST(RadiantsRun, MissingInputFilesAreReportedAndNotCreated) {
+  const struct {
+    const char* name;
+    bool parameter_file;
+    const char* named_in_message;
+  } cases[] = {
+      {"no parameter file", false, "inparams.rad"},
+      {"no catalogue", true, "nosuch.cat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scratch_dir dir("missing");
+    if (c.parameter_file) write_file(dir.path / "inparams.rad", parameters("nosuch.cat", 1));
+    write_file(dir.path / "radiants.tab", "table of an earlier run\n");
+    const run_result r = run_program(dir.path);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.named_in_message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path / "nosuch.cat"));
+    EXPECT_FALSE(fs::exists(dir.path / "radiants.dev"));
+    EXPECT_FALSE(fs::exists(dir.path / "debug.d"));
+    EXPECT_EQ(r.table, "table of an earlier run\n");
+  }
+}
+
+// Entries that make the searches accept nothing or push values far out of range, between
+// ordinary showers; more showers than threads times look-ahead.
+std::string odd_catalogue() {
+  return parabola_901 + geminids + far_902 + parabola_903 +
+         "905 5 1e300 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n"      // solar longitude 1e300
+         "906 6 1e15 112.9 32.3 1e300 0.141 0.898 324.2 261.6 23.5 0\n"      // and a speed of 1e300
+         "907 7 261.6 112.9 32.3 34.6 0.141 1.5 324.2 261.6 23.5 0\n"        // hyperbola
+         "908 8 261.6 112.9 32.3 34.6 0.141 0.898 324.2 1e300 23.5 0\n"      // node 1e300
+         "909 9 261.6 112.9 32.3 34.6 0.141 0.898 1e300 261.6 23.5 0\n" +    // perihelion argument 1e300
+         far_902 + quadrantids + far_902 + far_902 + geminids + parabola_903 +
+         "910 1 0 0 0 0 1 0 0 0 0 0\n"                                        // circle in the ecliptic at 1 au
+         + quadrantids;
+}
+
+TEST(RadiantsRun, OutputDoesNotDependOnTheThreadCount) {
+  scratch_dir dir("threads");
+  write_file(dir.path / "inparams.rad", parameters("showers.cat", 1));
+  write_file(dir.path / "showers.cat", odd_catalogue());
+  const run_result serial = run_in_process(dir.path, run_settings{1, 32});
+  ASSERT_EQ(serial.status, 0) << serial.err;
+  EXPECT_EQ(lines_of(serial.log).size(), 17 * SHOWER_LOG_LINES);
+  {
+    SCOPED_TRACE("3 threads, one shower ahead per thread");
+    expect_same_run(serial, run_in_process(dir.path, run_settings{3, 1}));
+  }
+  {
+    SCOPED_TRACE("2 threads, default look-ahead");
+    expect_same_run(serial, run_in_process(dir.path, run_settings{2, 32}));
+  }
+  {
+    SCOPED_TRACE("the program on the CPUs it may use");
+    expect_same_run(serial, run_program(dir.path));
+  }
+}
+
+TEST(RadiantsRun, ConsistencyStopKeepsWhatPrecedesIt) {
+  scratch_dir dir("stop");
+  write_file(dir.path / "inparams.rad", parameters("showers.cat", 1));
+  write_file(dir.path / "showers.cat", geminids + far_902 + degenerate_911 + quadrantids + geminids);
+  const run_result serial = run_in_process(dir.path, run_settings{1, 32});
+  EXPECT_EQ(serial.status, 1);
+  EXPECT_EQ(serial.err, "");
+  const std::string progress =
+      " METEOR SHOWER - IAU No., AdNo. =            4           1\n"
+      " METEOR SHOWER - IAU No., AdNo. =          902           2\n"
+      " METEOR SHOWER - IAU No., AdNo. =            9          11\n";
+  EXPECT_TRUE(serial.out.starts_with(progress + "\n  ERROR IN SUBROUTINE ")) << serial.out;
+  EXPECT_EQ(serial.out.find("terminated"), std::string::npos);
+
+  // The table and deviation list end with the shower before the stop.
+  const std::vector<std::string> table = lines_of(serial.table);
+  ASSERT_EQ(table.size(), 2u + 2 * 3);
+  EXPECT_EQ(table[2].substr(0, 14), "    1     4  1");
+  EXPECT_EQ(table[5].substr(0, 14), "    2   902  2");
+  EXPECT_EQ(serial.deviations.find("IAU No. =    9"), std::string::npos);
+  EXPECT_NE(serial.deviations.find("IAU No. =  902"), std::string::npos);
+
+  // The log ends inside the stopping shower, after the last method that completed.
+  const std::vector<std::string> log = lines_of(serial.log);
+  ASSERT_GT(log.size(), 2 * SHOWER_LOG_LINES + 2);
+  const std::size_t kept = log.size() - 2 * SHOWER_LOG_LINES - 2;
+  EXPECT_EQ(log[2 * SHOWER_LOG_LINES], "IAU No. =   9  AdNo. = 11");
+  EXPECT_EQ(kept % BLOCK_LINES, 0u);
+  EXPECT_LT(kept / BLOCK_LINES, 6u);
+  EXPECT_EQ(occurrences(serial.log, "IAU No. ="), 3u);
+
+  SCOPED_TRACE("parallel runs stop at the same line");
+  expect_same_run(serial, run_in_process(dir.path, run_settings{3, 1}));
+  expect_same_run(serial, run_program(dir.path));
+}
+
+}  // namespace
+}  // namespace met
