@@ -74,15 +74,25 @@ TEST(Elems, StatesOfKnownOrbitsGiveTheirElementsBack) {
   }
 }
 
-// At aphelion the computed cosine of the true anomaly can fall an ulp below -1; it is pulled
-// back to -0.999999999, not to -1, which moves the anomaly 4.47e-5 rad short of 180 deg.
-TEST(Elems, CosineJustBeyondMinusOneIsClampedInside) {
-  // Aphelion on the x axis (the node): arg = 360 - v = 180 + the clamp's defect.
-  const double v = 0.01;
-  const orbit_elements eb = elems_of({1.1, 0, 0, 0, v * std::cos(0.3), v * std::sin(0.3)});
+// At perihelion and aphelion the computed cosine of the true anomaly can fall just beyond
+// +-1; it is pulled back to +-0.999999999, not to +-1, which moves the anomaly 4.47e-5 rad
+// off 0 or 180 deg. Both states lie on the x axis at their node, so arg = 360 - v.
+TEST(Elems, CosineJustBeyondOneIsClampedInside) {
   const double defect = std::atan(std::sqrt(1 - 0.999999999 * 0.999999999) / 0.999999999) / met::RAD;
-  EXPECT_NEAR(eb[el::arg], 180 + defect, 1e-9);
-  EXPECT_NEAR(eb[el::node], 0, 1e-12);
+  struct clamp_case {
+    const char* kind;
+    double r, speed, arg;
+  };
+  const clamp_case cases[] = {
+      {"perihelion", 0.5, 0.025, 360 - defect},
+      {"aphelion", 1.1, 0.01, 180 + defect},
+  };
+  for (const clamp_case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const orbit_elements eb = elems_of({c.r, 0, 0, 0, c.speed * std::cos(0.3), c.speed * std::sin(0.3)});
+    EXPECT_NEAR(eb[el::arg], c.arg, 1e-9);
+    EXPECT_NEAR(eb[el::node], 0, 1e-12);
+  }
 }
 
 struct exact_case {
