@@ -1,0 +1,211 @@
+// Closest approach of a shower orbit to the Earth's orbit: the fast search against the
+// pair-by-pair reference (same bits, untouched positions included), and the facts of the
+// grids, the 100 au cut and the points off the conic.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/earth.hpp"
+#include "geometry/geometry.hpp"
+#include "reference_search.hpp"
+
+namespace met {
+namespace {
+
+// 2000 January 1.0 and 2001 January 1.0: the window of the radiants program (366 days).
+constexpr double JD_START = 2451544.5;
+constexpr double JD_END = 2451910.5;
+
+// Distinctive contents, so that a position the search must not touch is seen to be kept.
+constexpr approach_result PREFILL1{{-1.25, -2.5, -3.75, -5.0, -6.25}};
+constexpr approach_result PREFILL2{{-7.5, -8.75, -10.0, -11.25, -12.5}};
+
+const earth_window& window() {
+  static const earth_window w = make_earth_window(JD_START, JD_END);
+  return w;
+}
+
+struct halves {
+  approach_result a1 = PREFILL1;
+  approach_result a2 = PREFILL2;
+};
+
+halves fast(const orbit_elements& eb) {
+  halves h;
+  approach(window(), eb, h.a1, h.a2);
+  return h;
+}
+
+halves literal(const orbit_elements& eb) {
+  halves h;
+  reference::approach_literal(JD_START, JD_END, eb, h.a1, h.a2);
+  return h;
+}
+
+std::string describe(const orbit_elements& eb) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "q=%.17g e=%.17g w=%.17g node=%.17g i=%.17g", eb[0], eb[1], eb[2], eb[3], eb[4]);
+  return buf;
+}
+
+// Uniform in [lo, hi) from the raw 64-bit output of the engine, whose sequence the
+// standard fixes, so the orbits are the same on every platform.
+double uniform(std::mt19937_64& g, double lo, double hi) {
+  return lo + (hi - lo) * (static_cast<double>(g() >> 11) * 0x1.0p-53);
+}
+
+// Circular orbit in the ecliptic, radius the Earth's distance at JD1 plus 100 - margin au,
+// whose point at 359 deg lies ahead_deg ahead of the Earth at JD1: the coarse pass of half 2
+// accepts a pair just inside 100 au, and the first refinement starts on a pair beyond it and
+// so accepts nothing; the search then refines again around the same point.
+orbit_elements just_inside_the_cut(double ahead_deg, double margin_au) {
+  const earth_state s = earthrv(centuries_since_j2000(JD_START));
+  double node = std::atan2(s.y, s.x) / RAD + ahead_deg - 359.0;
+  while (node < 0) node += 360;
+  return {{100.0 - margin_au + std::sqrt(s.x * s.x + s.y * s.y), 0.0, 0.0, node, 0.0}};
+}
+
+std::vector<orbit_elements> comparison_orbits() {
+  std::vector<orbit_elements> orbits;
+  std::mt19937_64 g(20000101);
+  auto angles = [&g](double q, double e) {
+    return orbit_elements{{q, e, uniform(g, 0, 360), uniform(g, 0, 360), uniform(g, 0, 180)}};
+  };
+  // Ellipses of the inner solar system, many of them crossing the Earth's path.
+  for (int n = 0; n < 16; ++n) orbits.push_back(angles(uniform(g, 0.05, 1.1), uniform(g, 0.0, 0.95)));
+  // Near-parabolic, and exactly parabolic (the far point at 180 deg goes to 1e6 au).
+  for (int n = 0; n < 4; ++n) orbits.push_back(angles(uniform(g, 0.1, 1.0), uniform(g, 0.99, 1.0)));
+  orbits.push_back(angles(0.6, 1.0));
+  orbits.push_back({{0.95, 1.0, 178.0, 45.0, 10.0}});
+  // Hyperbolic: anomalies beyond the asymptotes end the pass.
+  for (int n = 0; n < 4; ++n) orbits.push_back(angles(uniform(g, 0.1, 1.0), uniform(g, 1.0, 4.0)));
+  orbits.push_back({{0.5, 3.0, 0.0, 0.0, 60.0}});
+  // Long-period orbits whose coarse pass ends at the 100 au cut.
+  orbits.push_back({{0.9, 0.99, 30.0, 200.0, 75.0}});
+  orbits.push_back({{0.3, 0.999, 150.0, 10.0, 140.0}});
+  orbits.push_back(angles(0.7, 0.98));
+  // Nodes and perihelia at the ends of the circle.
+  orbits.push_back({{0.98, 0.6, 0.0, 0.0, 20.0}});
+  orbits.push_back({{0.98, 0.6, 359.9999, 359.9999, 20.0}});
+  orbits.push_back({{0.5, 0.8, 360.0, 0.0001, 5.0}});
+  orbits.push_back({{1.01, 0.3, 180.0, 360.0, 0.0}});
+  // Beyond 100 au from the first grid pair on, and at the edge of the cut.
+  orbits.push_back({{150.0, 0.1, 10.0, 20.0, 30.0}});
+  orbits.push_back({{99.9, 0.0, 0.0, 0.0, 0.0}});
+  orbits.push_back(just_inside_the_cut(0.2, 1e-4));
+  orbits.push_back(just_inside_the_cut(0.6, 3e-4));
+  // A NaN makes every distance a NaN: nothing is ever accepted.
+  orbits.push_back({{0.5, std::nan(""), 0.0, 0.0, 0.0}});
+  return orbits;
+}
+
+TEST(Approach, SameBitsAsPairByPairSearch) {
+  for (const orbit_elements& eb : comparison_orbits()) {
+    const halves f = fast(eb);
+    const halves l = literal(eb);
+    EXPECT_EQ(0, std::memcmp(&f.a1, &l.a1, sizeof f.a1)) << describe(eb) << "\n half 1 fast dist " << f.a1[1]
+                                                         << " anomaly " << f.a1[4] << ", literal " << l.a1[1]
+                                                         << " " << l.a1[4];
+    EXPECT_EQ(0, std::memcmp(&f.a2, &l.a2, sizeof f.a2)) << describe(eb) << "\n half 2 fast dist " << f.a2[1]
+                                                         << " anomaly " << f.a2[4] << ", literal " << l.a2[1]
+                                                         << " " << l.a2[4];
+  }
+}
+
+// A window built without its cached coarse states is searched the same way.
+TEST(Approach, WindowWithoutCacheGivesSameBits) {
+  earth_window bare = window();
+  bare.coarse.clear();
+  const orbit_elements eb{{0.7, 0.5, 120.0, 300.0, 12.0}};
+  halves cached = fast(eb);
+  halves plain;
+  approach(bare, eb, plain.a1, plain.a2);
+  EXPECT_EQ(0, std::memcmp(&cached, &plain, sizeof cached));
+}
+
+// The fast search relies on the window's coarse grid being the search's own time grid.
+TEST(Approach, CoarseGridOfTheYearWindow) {
+  const earth_window& w = window();
+  ASSERT_EQ(366u, w.coarse.size());
+  const earth_state last = earthrv(centuries_since_j2000(JD_START + 365.0 * (366.0 / 365.25)));
+  EXPECT_EQ(0, std::memcmp(&last, &w.coarse.back(), sizeof last));
+}
+
+// Orbit whose perihelion lies on the Earth's position at jd: perihelion at the ascending
+// node, in the direction of the Earth, at the Earth's distance.
+orbit_elements through_earth_at(double jd, double e, double incl) {
+  const earth_state s = earthrv(centuries_since_j2000(jd));
+  double node = std::atan2(s.y, s.x) / RAD;
+  if (node < 0) node += 360;
+  return {{std::sqrt(s.x * s.x + s.y * s.y), e, 0.0, node, incl}};
+}
+
+TEST(Approach, OrbitThroughTheEarthFindsTheEncounter) {
+  const double jd = JD_START + 123.4;
+  const halves h = fast(through_earth_at(jd, 0.7, 30.0));
+  EXPECT_LT(h.a1[1], 1e-4);
+  EXPECT_NEAR(jd, h.a1[0], 0.01);
+  EXPECT_LT(h.a1[4], 0.01);
+  // Half 2 closes in on the same point from below 360 deg; its refinement is not clipped
+  // to the coarse range, which ends at 359.
+  EXPECT_LT(h.a2[1], 0.01);
+  EXPECT_GT(h.a2[4], 359.0);
+  EXPECT_LE(h.a2[4], 360.01);
+  EXPECT_EQ(PREFILL1[2], h.a1[2]);
+  EXPECT_EQ(PREFILL1[3], h.a1[3]);
+}
+
+// The coarse grid of half 1 ends at 179 deg and that of half 2 at 182 deg (181 is not
+// visited): an orbit closest to the Earth at 180.5 deg is approached from both sides, and
+// neither half reaches the true closest point.
+TEST(Approach, GapBetweenTheHalvesIsNotVisited) {
+  // Descending node at true anomaly 180.5 deg, near the aphelion, at about the Earth's
+  // distance; the steep inclination makes the node the closest point.
+  const orbit_elements eb{{1.0167 / 3.0, 0.5, 359.5, 102.9, 60.0}};
+  const halves h = fast(eb);
+  EXPECT_GT(h.a1[4], 179.0);
+  EXPECT_LT(h.a1[4], 180.5);
+  EXPECT_GT(h.a2[4], 181.0);
+  EXPECT_LT(h.a2[4], 181.02);
+  EXPECT_LT(h.a1[1], 100.0);
+  EXPECT_LT(h.a2[1], 100.0);
+}
+
+// Anomalies beyond the asymptotes of a hyperbola are no points of the orbit. Taken
+// literally they give a negative radius, a point mirrored through the Sun: for q = 0.5,
+// e = 3 the mirror of the orbit near v = 180 deg lies on the Earth's orbit and would fake
+// an encounter a few thousandths of an au deep.
+TEST(Approach, HyperbolaEndsPassAtItsAsymptote) {
+  const halves h = fast({{0.5, 3.0, 0.0, 0.0, 60.0}});
+  EXPECT_LT(h.a1[4], 109.5);  // asymptote at acos(-1/3) = 109.47 deg
+  EXPECT_GT(h.a2[4], 250.5);
+  EXPECT_GT(h.a1[1], 0.1);
+  EXPECT_GT(h.a2[1], 0.1);
+}
+
+// Orbits out of reach: the first coarse pair (0 or 359 deg at JD1) is beyond 100 au, so the
+// distance is 1111.0 and every other position keeps the caller's value. A long-period
+// orbit still keeps the minimum found before the cut ends its pass.
+TEST(Approach, HundredAuCut) {
+  const halves far = fast({{150.0, 0.1, 10.0, 20.0, 30.0}});
+  approach_result want1 = PREFILL1, want2 = PREFILL2;
+  want1[1] = 1111.0;
+  want2[1] = 1111.0;
+  EXPECT_EQ(0, std::memcmp(&far.a1, &want1, sizeof want1));
+  EXPECT_EQ(0, std::memcmp(&far.a2, &want2, sizeof want2));
+
+  const halves lp = fast({{0.9, 0.99, 30.0, 200.0, 75.0}});
+  EXPECT_LT(lp.a1[1], 1.0);
+  EXPECT_LT(lp.a1[4], 173.0);
+  EXPECT_GE(lp.a1[0], JD_START);
+  EXPECT_LE(lp.a1[0], JD_END);
+}
+
+}  // namespace
+}  // namespace met
