@@ -43,6 +43,9 @@ double jd_of_solar_longitude(double ls_deg);
 // Notes: the slots are not cleared; a method that finds no solution leaves what was there.
 // A consistency_stop from a method is caught and recorded with the number of methods that
 // completed before it; the slots then hold what the stopping method had written.
+// The two closest-approach records start from zeros for every shower: the positions that
+// approach leaves untouched are never read (the P-method reads the date and the anomaly of
+// a half only when its distance is within 100 au, and approach wrote them then).
 shower_outcome compute_shower(const shower_record& s, const earth_window& win, method_outputs& slots);
 
 // Bit pattern of a quiet NaN that no arithmetic produces by itself: marks the slot positions
