@@ -1,0 +1,277 @@
+// Parameter files of both programs and loading of the shower catalogue.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/inputs.hpp"
+#include "common/run_stop.hpp"
+
+namespace {
+
+using met::file_fault;
+using met::shower_record;
+
+class InputFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "inputs_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string file(const std::string& name, const std::string& text) const {
+    const std::string p = (dir_ / name).string();
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+
+  // The fault message with the directory taken off the file name.
+  template <class F>
+  std::string fault_of(F&& f) const {
+    try {
+      f();
+    } catch (const file_fault& e) {
+      std::string m = e.what();
+      const std::string prefix = dir_.string() + "/";
+      if (m.compare(0, prefix.size(), prefix) == 0) m.erase(0, prefix.size());
+      return m;
+    }
+    return "no fault";
+  }
+
+  std::filesystem::path dir_;
+};
+
+// The sixteen lines of a parameter file from the eight values, with comments between.
+std::string parameter_file(const std::vector<std::string>& values) {
+  std::string text;
+  for (const std::string& v : values) text += "comment line\n" + v + "\n";
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------
+// Parameter files.
+
+TEST_F(InputFiles, RadiantsParameters) {
+  const std::string p = file("inparams.rad",
+                             "Name of the catalogue file\n"
+                             "showers.cat   the catalogue (a remark)\n"
+                             "  indented comment\n"
+                             "'result table.tab'\n"
+                             "x\n"
+                             "'out/deviations, list;1.dev  '\n"
+                             "LS tolerance\n"
+                             "1\n"
+                             "RA\n"
+                             "2.5D0 degrees\n"
+                             "DEC\n"
+                             "-1e-1,\n"
+                             "Vg\n"
+                             "0\n"
+                             "switch\n"
+                             "1 log on\n");
+  const met::radiants_parameters r = met::read_radiants_parameters(p);
+  EXPECT_EQ(r.catalogue_file, "showers.cat");
+  EXPECT_EQ(r.table_file, "result table.tab");
+  EXPECT_EQ(r.deviation_file, "out/deviations, list;1.dev");  // trailing blanks are not part of a name
+  EXPECT_EQ(r.tol_LS, 1.0);
+  EXPECT_EQ(r.tol_RA, 2.5);
+  EXPECT_EQ(r.tol_DEC, -0.1);
+  EXPECT_EQ(r.tol_Vg, 0.0);
+  EXPECT_EQ(r.debug_flag, 1);
+}
+
+TEST_F(InputFiles, ElementsParametersWithLongNamesAndCrLf) {
+  const std::string long_name = "a_catalogue_name_well_beyond_24_chars.cat";
+  std::string text = parameter_file({long_name, "'/tmp/some dir/elements table.tab'", "dev.out", "0.01", "1E-2",
+                                     "2", "3.0d0", "-5"});
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const met::elements_parameters e = met::read_elements_parameters(file("inparams.ele", crlf));
+  EXPECT_EQ(e.catalogue_file, long_name);
+  EXPECT_EQ(e.table_file, "/tmp/some dir/elements table.tab");
+  EXPECT_EQ(e.deviation_file, "dev.out");
+  EXPECT_EQ(e.tol_q, 0.01);
+  EXPECT_EQ(e.tol_e, 0.01);
+  EXPECT_EQ(e.tol_arg, 2.0);
+  EXPECT_EQ(e.tol_node, 3.0);
+  EXPECT_EQ(e.tol_i, -5.0);
+}
+
+TEST_F(InputFiles, ParameterFileFaults) {
+  const std::vector<std::string> good = {"c.cat", "t.tab", "d.dev", "1", "1", "1", "1", "1"};
+  auto with = [&](std::size_t k, const std::string& v) {
+    std::vector<std::string> values = good;
+    values[k] = v;
+    return parameter_file(values);
+  };
+  // A blank comment line is passed over: the next line is taken as the comment and every
+  // later read takes the line after its own, until a tolerance meets comment text.
+  std::string blank_comment = parameter_file(good);
+  blank_comment.replace(blank_comment.find("comment line\nt.tab"), 12, "   ");
+
+  struct fault_case {
+    const char* what;
+    std::string text;
+    std::string radiants_message;
+  };
+  const std::vector<fault_case> cases = {
+      {"empty file", "", "inparams.rad: end of file (the file is empty): item 1 of 1 not read"},
+      {"short file", parameter_file({"c.cat", "t.tab", "d.dev", "1", "1"}),
+       "inparams.rad: end of file after line 10: item 1 of 1 not read"},
+      {"last value missing", parameter_file(good).substr(0, parameter_file(good).rfind("1\n")),
+       "inparams.rad: end of file after line 15: item 1 of 1 not read"},
+      {"tolerance that is text", with(3, "one degree"),
+       "inparams.rad: line 8: item 1: bad value \"one\" (expected a real number)"},
+      {"switch that is a fraction", with(7, "1.0"),
+       "inparams.rad: line 16: item 1: bad value \"1.0\" (expected an integer)"},
+      {"blank comment line", blank_comment,
+       "inparams.rad: line 9: item 1: bad value \"comment\" (expected a real number)"},
+      {"comment opening an unclosed quote", "'quoted comment\n" + parameter_file(good).substr(13),
+       "inparams.rad: end of file after line 16 inside quoted text: item 1 of 1 not read"},
+  };
+  for (const fault_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string p = file("inparams.rad", c.text);
+    EXPECT_EQ(fault_of([&] { met::read_radiants_parameters(p); }), c.radiants_message);
+  }
+
+  EXPECT_EQ(fault_of([&] { met::read_elements_parameters((dir_ / "inparams.ele").string()); }),
+            "inparams.ele: cannot open: No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "inparams.ele"));
+  // The elements file ends with a real where the radiants file has the switch.
+  EXPECT_EQ(met::read_elements_parameters(file("inparams.ele", with(7, "1.5"))).tol_i, 1.5);
+}
+
+// ---------------------------------------------------------------------------------------
+// Catalogue.
+
+shower_record shower(std::int32_t iau, std::int32_t adno, double ls, double ra, double dec, double vg, double q,
+                     double e, double arg, double node, double incl, std::int32_t trailing) {
+  shower_record r;
+  r.iau = iau;
+  r.adno = adno;
+  r.ls = ls;
+  r.ra = ra;
+  r.dec = dec;
+  r.vg = vg;
+  r.orbit = {q, e, arg, node, incl};
+  r.trailing_int = trailing;
+  return r;
+}
+
+void expect_same(const std::vector<shower_record>& got, const std::vector<shower_record>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    SCOPED_TRACE("record " + std::to_string(k + 1));
+    EXPECT_EQ(got[k].iau, want[k].iau);
+    EXPECT_EQ(got[k].adno, want[k].adno);
+    EXPECT_EQ(got[k].ls, want[k].ls);
+    EXPECT_EQ(got[k].ra, want[k].ra);
+    EXPECT_EQ(got[k].dec, want[k].dec);
+    EXPECT_EQ(got[k].vg, want[k].vg);
+    for (std::size_t j = 0; j < 5; ++j) EXPECT_EQ(got[k].orbit[j], want[k].orbit[j]) << "orbit " << j;
+    EXPECT_EQ(got[k].trailing_int, want[k].trailing_int);
+  }
+}
+
+TEST_F(InputFiles, CatalogueLayoutsThatLoadAlike) {
+  const shower_record a = shower(4, 0, 283.3, 230.1, 48.5, 40.4, 0.977, 0.672, 172.5, 283.3, 72.5, 1);
+  const shower_record b = shower(7, 1, 140.0, 46.2, 57.4, 58.9, 0.952, 0.985, 151.5, 140.0, 113.0, 0);
+  const std::string line_a = "4 0 283.3 230.1 48.5 40.4 0.977 0.672 172.5 283.3 72.5 1";
+  const std::string line_b = "7 1 140.0 46.2 57.4 58.9 0.952 0.985 151.5 140.0 113.0 0";
+
+  struct layout {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<layout> layouts = {
+      {"one record per line", line_a + "\n" + line_b + "\n"},
+      {"no final line end", line_a + "\n" + line_b},
+      {"blank lines between and after", "\n" + line_a + "\n\n  \t\n" + line_b + "\n\n\n   \n"},
+      {"records split over lines", "4 0 283.3 230.1\n48.5 40.4 0.977\n\n0.672 172.5 283.3 72.5 1\n7 1 140.0 46.2 57.4 58.9 "
+                                   "0.952\n0.985 151.5 140.0 113.0 0\n"},
+      {"extra values ignored", line_a + " 99 98 x\n" + line_b + " 5\n"},
+      {"CR LF line ends", line_a + "\r\n" + line_b + "\r\n\r\n"},
+      {"commas, tabs, exponents", "4,0,283.3,230.1,48.5,40.4,0.977,0.672,172.5,283.3,72.5,1\n"
+                                  "7\t1\t1.4d2 46.2 57.4 58.9 9.52E-1 0.985 151.5 140.0 113.0 0\n"},
+  };
+  for (const layout& l : layouts) {
+    SCOPED_TRACE(l.what);
+    expect_same(met::load_catalogue(file("showers.cat", l.text)), {a, b});
+  }
+}
+
+TEST_F(InputFiles, CatalogueRecordsThatAreShortOrCut) {
+  // Eleven values on the first line: its trailing_int is the first value of the next line,
+  // the rest of which is lost; the third line loads normally.
+  expect_same(met::load_catalogue(file("eleven.cat",
+                                       "1 2 3 4 5 6 7 8 9 10 11\n"
+                                       "20 21 22 23 24 25 26 27 28 29 30 31\n"
+                                       "40 41 42 43 44 45 46 47 48 49 50 51\n")),
+              {shower(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20), shower(40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51)});
+
+  // Null values and a slash leave fields at zero, never at the previous record's values; a
+  // record cut short by the end of the file is dropped.
+  expect_same(met::load_catalogue(file("nulls.cat",
+                                       "1 2 3 4 5 6 7 8 9 10 11 12\n"
+                                       "5 6,,8 9 10 11 12 13 14 15 16\n"
+                                       "2*9 /\n"
+                                       "3*1 2*2.5 7*\n"
+                                       "30 31 32 33\n")),
+              {shower(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12), shower(5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 16),
+               shower(9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), shower(1, 1, 1, 2.5, 2.5, 0, 0, 0, 0, 0, 0, 0)});
+
+  EXPECT_TRUE(met::load_catalogue(file("empty.cat", "")).empty());
+  EXPECT_TRUE(met::load_catalogue(file("blank.cat", "\n  \n\r\n")).empty());
+}
+
+TEST_F(InputFiles, CatalogueFaults) {
+  struct fault_case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const std::string good = "4 0 283.3 230.1 48.5 40.4 0.977 0.672 172.5 283.3 72.5 1\n";
+  const std::vector<fault_case> cases = {
+      {"header line", "IAU AdNo LS RA DEC Vg q e arg node i x\n" + good,
+       "c.cat: line 1: item 1: bad value \"IAU\" (expected an integer)"},
+      {"fraction in AdNo", good + good + "5 1.5 1 2 3 4 5 6 7 8 9 0\n",
+       "c.cat: line 3: item 2: bad value \"1.5\" (expected an integer)"},
+      {"fraction in trailing_int on a continued line", good + "5 1 1 2 3 4\n5 6 7 8 9 0.5\n",
+       "c.cat: line 3: item 12: bad value \"0.5\" (expected an integer)"},
+      {"nan", good + "5 1 nan 2 3 4 5 6 7 8 9 0\n", "c.cat: line 2: item 3: bad value \"nan\" (expected a real number)"},
+      {"binary bytes", good + std::string("5 1 \x00\x01 2\n", 9),
+       "c.cat: line 2: item 3: bad value \"\\x00\\x01\" (expected a real number)"},
+  };
+  for (const fault_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string p = file("c.cat", c.text);
+    EXPECT_EQ(fault_of([&] { met::load_catalogue(p); }), c.message);
+  }
+  EXPECT_EQ(fault_of([&] { met::load_catalogue((dir_ / "missing.cat").string()); }),
+            "missing.cat: cannot open: No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.cat"));
+}
+
+TEST_F(InputFiles, CatalogueHasNoFixedLimit) {
+  std::string text;
+  const int n = 6001;
+  for (int k = 1; k <= n; ++k) {
+    text += std::to_string(k) + " 0 1 2 3 4 5 6 7 8 9 " + std::to_string(-k) + "\n";
+  }
+  const std::vector<shower_record> cat = met::load_catalogue(file("big.cat", text));
+  ASSERT_EQ(cat.size(), static_cast<std::size_t>(n));
+  EXPECT_EQ(cat[4999].iau, 5000);
+  EXPECT_EQ(cat[5000].iau, 5001);
+  EXPECT_EQ(cat.back().trailing_int, -n);
+}
+
+}  // namespace
