@@ -1,0 +1,116 @@
+// W-method: the shower orbit is turned within its own plane (only the argument of
+// perihelion changes) until one of its nodes lies at the Earth's heliocentric distance on
+// the date when the Earth passes the longitude of that node.
+
+#include <cmath>
+
+#include "common/angles.hpp"
+#include "common/constants.hpp"
+#include "geometry/geometry.hpp"
+#include "methods/methods.hpp"
+#include "methods/node_search.hpp"
+
+namespace met {
+
+namespace {
+
+// Longitude of the node diametrically opposite a node given in degrees, brought below 360
+// by one subtraction.
+double opposite_node_deg(double node_deg) {
+  double l = node_deg + 180;
+  if (l >= 360) l = l - 360;
+  return l;
+}
+
+// True anomaly (rad, [0, pi]) at which an orbit of perihelion distance q and eccentricity
+// e has the heliocentric distance r, or a negative value when the orbit never reaches r.
+//
+// Notes: a cosine up to 1.000001 in magnitude is rounding of an orbit that just touches r
+// at perihelion or aphelion, and is pulled back to exactly +-1. A cosine that is not a
+// number passes the test and gives a true anomaly that is not a number.
+double anomaly_at_distance(double q, double e, double r) {
+  double cos_v = ((q * (1 + e)) / r - 1) / e;
+  if (std::abs(cos_v) > 1.000001) return -1.0;
+  if (cos_v < -1) cos_v = -1;
+  if (cos_v > 1) cos_v = 1;
+  if (std::abs(cos_v) < 1e-12) return HALF_PI;
+  if (cos_v == -1) return PI;
+  double v = std::atan(std::sqrt(1 - cos_v * cos_v) / cos_v);
+  if (v < 0) v = v + PI;
+  return v;
+}
+
+// Solar longitude (deg) of an Earth heliocentric longitude (deg) in [0, 360).
+double solar_longitude_deg(double earth_lon_deg) {
+  double ls = earth_lon_deg - 180;
+  if (ls < 0) ls = ls + 360;
+  return ls;
+}
+
+}  // namespace
+
+// W-method.
+//
+// Given:    win  Earth time window (the program passes the calendar year 2000) with its
+//           cached coarse grid; eb  catalogue orbit (q au, e, arg, node, i deg)
+// Returned: out.eb1, out.eb2  copies of eb with a new argument of perihelion; out.d1,
+//           out.d2  D-criterion against eb, or NO_SOLUTION; out.res1, out.res2  radiant
+//           of the node after (before) perihelion
+//
+// Notes:
+// - Not applied (both distances NO_SOLUTION, res1 and res2 untouched) unless e > 0.999,
+//   when q > 1.1 au, the aphelion lies inside 0.9 au, or e < 1e-12.
+// - With arg <= 180 deg the descending node (longitude node + 180) lies after perihelion
+//   and the ascending node before it; with arg > 180 the roles swap.
+// - A node whose Earth distance the orbit cannot reach has no solution; its result record
+//   then holds only the Earth's heliocentric longitude (deg) and the date of the search.
+// - The searches keep their best longitude difference across the coarse and fine pass.
+void wmeth(const earth_window& win, const orbit_elements& eb, method_outputs& out) {
+  out.eb1 = eb;
+  out.eb2 = eb;
+
+  const double q = eb[el::q];
+  const double e = eb[el::e];
+  if (!(e > 0.999)) {
+    if (q > 1.1 || (q * (1 + e)) / (1 - e) < 0.9 || e < 1e-12) {
+      out.d1 = NO_SOLUTION;
+      out.d2 = NO_SOLUTION;
+      return;
+    }
+  }
+
+  const bool arg_above_180 = eb[el::arg] > 180;
+
+  // Solution 1: the node after perihelion.
+  {
+    const double lambda_deg = arg_above_180 ? eb[el::node] : opposite_node_deg(eb[el::node]);
+    const node_capture cap = node_date_search(win, lambda_deg * RAD, true, out.res1);
+    if (!cap.coarse_captured) out.read_prior_contents = true;
+    out.d1 = NO_SOLUTION;
+    const double v_rad = anomaly_at_distance(q, e, cap.r);
+    if (!(v_rad < 0)) {
+      const double v = v_rad / RAD;
+      out.eb1[el::arg] = arg_above_180 ? 360 - v : 180 - v;
+      out.d1 = dcrit(eb, out.eb1);
+      out.res1[rr::ls] = solar_longitude_deg(out.res1[rr::ls]);
+      radiant(out.eb1, v, cap.vx, cap.vy, cap.vz, out.res1);
+    }
+  }
+
+  // Solution 2: the node before perihelion, searched afresh over the whole window.
+  {
+    const double lambda_deg = arg_above_180 ? opposite_node_deg(eb[el::node]) : eb[el::node];
+    const node_capture cap = node_date_search(win, lambda_deg * RAD, true, out.res2);
+    if (!cap.coarse_captured) out.read_prior_contents = true;
+    out.d2 = NO_SOLUTION;
+    const double v_rad = anomaly_at_distance(q, e, cap.r);
+    if (v_rad < 0) return;
+    const double v2 = 360 - v_rad / RAD;
+    out.eb2[el::arg] = arg_above_180 ? 540 - v2 : 360 - v2;
+    out.d2 = dcrit(eb, out.eb2);
+    out.res2[rr::ls] = solar_longitude_deg(out.res2[rr::ls]);
+    radiant(out.eb2, v2, cap.vx, cap.vy, cap.vz, out.res2);
+  }
+}
+
+}  // namespace met

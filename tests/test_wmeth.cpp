@@ -1,0 +1,210 @@
+// W-method: applicability, unreachable nodes, the clamped distance cosine, the choice of
+// node by the argument of perihelion, and the geometry of the adjusted orbits.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "common/constants.hpp"
+#include "common/earth.hpp"
+#include "common/records.hpp"
+#include "methods/methods.hpp"
+#include "methods/node_search.hpp"
+
+namespace {
+
+using met::method_outputs;
+using met::NO_SOLUTION;
+using met::orbit_elements;
+using met::radiant_result;
+using met::RAD;
+
+constexpr double JD_2000 = 2451544.5;  // 2000 January 1.0
+constexpr double JD_2001 = 2451910.5;  // 2001 January 1.0
+
+const met::earth_window& year_window() {
+  static const met::earth_window w = met::make_earth_window(JD_2000, JD_2001);
+  return w;
+}
+
+// Output slots as an earlier method might have left them.
+method_outputs prior_slots() {
+  method_outputs o;
+  o.res1 = radiant_result{{11, 12, 13, 14, 15, 16}};
+  o.res2 = radiant_result{{21, 22, 23, 24, 25, 26}};
+  o.eb1 = orbit_elements{{0.1, 0.2, 0.3, 0.4, 0.5}};
+  o.eb2 = orbit_elements{{0.6, 0.7, 0.8, 0.9, 1.0}};
+  o.d1 = -1;
+  o.d2 = -2;
+  return o;
+}
+
+double wrap360(double x) { return x >= 360 ? x - 360 : x; }
+
+// Earth's heliocentric distance at a Julian date.
+double earth_distance(double jd) {
+  const met::earth_state s = met::earthrv(met::centuries_since_j2000(jd));
+  return std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
+}
+
+// Distance of the Earth on the date the search finds for a node longitude (deg).
+double earth_distance_at_node(double node_deg) {
+  radiant_result scratch{};
+  return met::node_date_search(year_window(), node_deg * RAD, true, scratch).r;
+}
+
+TEST(WMethod, NotAppliedLeavesResultsUntouched) {
+  struct row {
+    const char* name;
+    double q, e;
+  };
+  const row rows[] = {
+      {"perihelion beyond 1.1 au", 1.2, 0.5},
+      {"aphelion inside 0.9 au", 0.3, 0.2},
+      {"circular", 1.0, 1e-13},
+  };
+  for (const row& r : rows) {
+    const orbit_elements eb{{r.q, r.e, 40.0, 100.0, 30.0}};
+    method_outputs out = prior_slots();
+    met::wmeth(year_window(), eb, out);
+    const method_outputs prior = prior_slots();
+    EXPECT_EQ(out.d1, NO_SOLUTION) << r.name;
+    EXPECT_EQ(out.d2, NO_SOLUTION) << r.name;
+    EXPECT_EQ(out.eb1, eb) << r.name;
+    EXPECT_EQ(out.eb2, eb) << r.name;
+    EXPECT_EQ(out.res1, prior.res1) << r.name;
+    EXPECT_EQ(out.res2, prior.res2) << r.name;
+  }
+}
+
+// A near-parabolic orbit is always searched, but with q = 1.5 au neither node reaches the
+// Earth: only the longitude (deg, not converted) and the date of the searches are written.
+TEST(WMethod, NearParabolicOrbitBeyondEarthHasNoSolutionButSearchesBothNodes) {
+  const orbit_elements eb{{1.5, 0.9995, 40.0, 100.0, 30.0}};
+  method_outputs out = prior_slots();
+  met::wmeth(year_window(), eb, out);
+  const method_outputs prior = prior_slots();
+  EXPECT_EQ(out.d1, NO_SOLUTION);
+  EXPECT_EQ(out.d2, NO_SOLUTION);
+  EXPECT_EQ(out.eb1, eb);
+  EXPECT_EQ(out.eb2, eb);
+  // arg <= 180: solution 1 at the descending node (280 deg), solution 2 at the ascending one.
+  EXPECT_NEAR(out.res1[met::rr::ls], 280.0, 0.02);
+  EXPECT_NEAR(out.res2[met::rr::ls], 100.0, 0.02);
+  for (const radiant_result* r : {&out.res1, &out.res2}) {
+    EXPECT_GE((*r)[met::rr::jd], JD_2000 - 1.01);
+    EXPECT_LE((*r)[met::rr::jd], JD_2001 + 1.01);
+  }
+  for (std::size_t k = met::rr::ra; k <= met::rr::vh; ++k) {
+    EXPECT_EQ(out.res1[k], prior.res1[k]);
+    EXPECT_EQ(out.res2[k], prior.res2[k]);
+  }
+  EXPECT_FALSE(out.read_prior_contents);
+}
+
+// A distance cosine just beyond +-1 is rounding of an orbit touching the Earth's distance at
+// perihelion or aphelion: it is clamped (node at true anomaly 0 or 180 deg). Beyond
+// 1.000001 the node is out of reach.
+TEST(WMethod, DistanceCosineClampedWithinTolerance) {
+  struct row {
+    const char* name;
+    double arg;
+    bool perihelion;  // q just above R, else aphelion just below R
+    double rel;       // relative offset of q or of the aphelion distance from R
+    bool solved;
+    double new_arg;
+  };
+  const double e = 0.5;
+  const row rows[] = {
+      {"perihelion, arg <= 180", 40.0, true, 1e-7, true, 180.0},
+      {"perihelion, arg > 180", 220.0, true, 1e-7, true, 360.0},
+      {"aphelion, arg <= 180", 40.0, false, 1e-7, true, 0.0},
+      {"aphelion, arg > 180", 220.0, false, 1e-7, true, 180.0},
+      {"perihelion beyond tolerance", 40.0, true, 1e-5, false, 40.0},
+  };
+  for (const row& r : rows) {
+    const double node = 100.0;
+    const double node1 = r.arg > 180 ? node : wrap360(node + 180);
+    const double R = earth_distance_at_node(node1);
+    const double q = r.perihelion ? R * (1 + r.rel) : R * (1 - r.rel) * (1 - e) / (1 + e);
+    const double cos_v = ((q * (1 + e)) / R - 1) / e;
+    ASSERT_GT(std::abs(cos_v), 1.0) << r.name;
+
+    const orbit_elements eb{{q, e, r.arg, node, 30.0}};
+    method_outputs out = prior_slots();
+    met::wmeth(year_window(), eb, out);
+    if (r.solved) {
+      ASSERT_LE(std::abs(cos_v), 1.000001) << r.name;
+      EXPECT_LT(out.d1, 10.0) << r.name;
+      EXPECT_EQ(out.eb1[met::el::arg], r.new_arg) << r.name;
+      EXPECT_GT(out.res1[met::rr::vg], 0.0) << r.name;
+    } else {
+      EXPECT_EQ(out.d1, NO_SOLUTION) << r.name;
+      EXPECT_EQ(out.eb1, eb) << r.name;
+      EXPECT_EQ(out.res1[met::rr::ra], 12.0) << r.name;
+    }
+  }
+}
+
+// For every argument of perihelion and node: solution 1 uses the node after perihelion,
+// solution 2 the one before; the Earth is found on that node's longitude, on the same side
+// of the 0/360 cut; the adjusted orbit's radius at the node equals the Earth's distance on
+// that date; only the argument of perihelion changes.
+TEST(WMethod, AdjustedOrbitMeetsTheEarthAtTheChosenNode) {
+  struct row {
+    double arg, node;
+  };
+  const row rows[] = {
+      {180.0, 100.0},     // exactly 180 counts as not above: descending node first
+      {180.5, 100.0},     // above 180: ascending node first
+      {10.0, 250.0},      {350.0, 30.0},
+      {200.0, 359.995},   // ascending node just below 360
+      {200.0, 0.005},     // ascending node just above 0
+      {90.0, 180.0},      // descending node 180 + 180 = 360 becomes 0
+      {90.0, 179.995},    // descending node just below 360
+  };
+  const double q = 0.6, e = 0.7, incl = 50.0;
+  for (const row& r : rows) {
+    const orbit_elements eb{{q, e, r.arg, r.node, incl}};
+    method_outputs out = prior_slots();
+    met::wmeth(year_window(), eb, out);
+    const bool arg_above = r.arg > 180;
+    const std::string ctx = "arg=" + std::to_string(r.arg) + " node=" + std::to_string(r.node);
+
+    for (int k = 1; k <= 2; ++k) {
+      const double d = k == 1 ? out.d1 : out.d2;
+      const orbit_elements& ebk = k == 1 ? out.eb1 : out.eb2;
+      const radiant_result& res = k == 1 ? out.res1 : out.res2;
+      const bool descending = (k == 1) != arg_above;
+      const double node_lon = descending ? wrap360(r.node + 180) : r.node;
+
+      ASSERT_LT(d, 10.0) << ctx << " solution " << k;
+      EXPECT_EQ(ebk[met::el::q], q);
+      EXPECT_EQ(ebk[met::el::e], e);
+      EXPECT_EQ(ebk[met::el::node], r.node);
+      EXPECT_EQ(ebk[met::el::incl], incl);
+
+      // Earth longitude from the solar longitude, compared without wrapping.
+      EXPECT_GE(res[met::rr::ls], 0.0) << ctx;
+      EXPECT_LT(res[met::rr::ls], 360.0) << ctx;
+      const double earth_lon = wrap360(res[met::rr::ls] + 180);
+      EXPECT_NEAR(earth_lon, node_lon, 0.02) << ctx << " solution " << k;
+
+      // True anomaly of the chosen node on the adjusted orbit, and its radius.
+      double v = (descending ? 180.0 : 360.0) - ebk[met::el::arg];
+      if (v < 0) v += 360;
+      if (v >= 360) v -= 360;
+      if (k == 1) {
+        EXPECT_LE(v, 180.0) << ctx;
+      } else {
+        EXPECT_GE(v, 180.0) << ctx;
+      }
+      const double r_node = q * (1 + e) / (1 + e * std::cos(v * RAD));
+      EXPECT_NEAR(r_node, earth_distance(res[met::rr::jd]), 1e-9) << ctx << " solution " << k;
+      EXPECT_GT(res[met::rr::vg], 0.0);
+    }
+  }
+}
+
+}  // namespace
