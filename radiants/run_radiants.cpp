@@ -194,16 +194,7 @@ void run_radiants(const run_settings& settings) {
     for (std::size_t k = 0; k < catalogue.size(); ++k) {
       textio::write_stdout(progress_line(catalogue[k]));
       shower_outcome o = pipeline.take(k);
-      if (o.read_prior_contents) {
-        // The speculative result depends on what the previous shower left in the slots:
-        // compute it again from those.
-        method_outputs slots = carried;
-        o = compute_shower(catalogue[k], win, slots);
-        carried = slots;
-      } else {
-        resolve_outcome(o, carried);
-        carried = final_slots(o, carried);
-      }
+      settle_outcome(o, catalogue[k], win, carried);
       write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, par, files);
     }
   }

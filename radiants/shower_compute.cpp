@@ -72,4 +72,14 @@ const method_outputs& final_slots(const shower_outcome& outcome, const method_ou
   return outcome.completed == 0 ? carried : outcome.after[outcome.completed - 1];
 }
 
+void settle_outcome(shower_outcome& outcome, const shower_record& s, const earth_window& win,
+                    method_outputs& carried) {
+  if (outcome.read_prior_contents) {
+    outcome = compute_shower(s, win, carried);
+    return;
+  }
+  resolve_outcome(outcome, carried);
+  carried = final_slots(outcome, carried);
+}
+
 }  // namespace met

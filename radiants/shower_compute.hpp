@@ -66,4 +66,14 @@ void resolve_outcome(shower_outcome& outcome, const method_outputs& carried);
 // The slots as a shower left them: its last snapshot, or carried when no method completed.
 const method_outputs& final_slots(const shower_outcome& outcome, const method_outputs& carried);
 
+// Turns a speculatively computed outcome into the one a run in catalogue order gives.
+//
+// Given:    outcome  computed from unwritten_slots(); s, win  its shower and the window;
+//           carried  the slots as the previous shower left them
+// Returned: outcome resolved against carried, or computed again from carried when a method
+//           read a slot position before writing it; carried advanced to the slots as this
+//           shower leaves them
+void settle_outcome(shower_outcome& outcome, const shower_record& s, const earth_window& win,
+                    method_outputs& carried);
+
 }  // namespace met

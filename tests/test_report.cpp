@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/calendar.hpp"
 #include "common/constants.hpp"
+#include "common/earth.hpp"
 #include "radiants/method_table.hpp"
 #include "radiants/prediction.hpp"
 #include "radiants/reports.hpp"
@@ -309,6 +311,53 @@ TEST(SpeculativeSlots, UnwrittenPositionsTakeThePreviousShowersValues) {
   EXPECT_EQ(&final_slots(o, carried), &o.after[1]);
   o.completed = 0;
   EXPECT_EQ(&final_slots(o, carried), &carried);
+}
+
+void expect_same_slots(const method_outputs& a, const method_outputs& b) {
+  EXPECT_EQ(a.res1, b.res1);
+  EXPECT_EQ(a.eb1, b.eb1);
+  EXPECT_EQ(a.d1, b.d1);
+  EXPECT_EQ(a.res2, b.res2);
+  EXPECT_EQ(a.eb2, b.eb2);
+  EXPECT_EQ(a.d2, b.d2);
+}
+
+// An outcome whose methods read the slots before writing them cannot be resolved: it is
+// computed again from the slots the previous shower left. Any other outcome is only resolved.
+TEST(SpeculativeSlots, SettlingRecomputesOnlyWhenPriorSlotsWereRead) {
+  const earth_window win = make_earth_window(julian(2000, 1, 1.0).jd, julian(2001, 1, 1.0).jd);
+  const shower_record s = geminids();
+  method_outputs carried{};
+  carried.res1.fill(7.0);
+  carried.eb2.fill(3.0);
+  carried.d1 = 0.5;
+  method_outputs in_order = carried;
+  const shower_outcome expected = compute_shower(s, win, in_order);
+  ASSERT_EQ(expected.completed, method_count);
+
+  shower_outcome speculative;
+  speculative.completed = method_count;
+  speculative.after.fill(unwritten_slots());
+  speculative.after[0].d1 = 123.0;
+
+  {
+    SCOPED_TRACE("prior slots read");
+    shower_outcome o = speculative;
+    o.read_prior_contents = true;
+    method_outputs c = carried;
+    settle_outcome(o, s, win, c);
+    for (std::size_t m = 0; m < method_count; ++m) expect_same_slots(o.after[m], expected.after[m]);
+    expect_same_slots(c, in_order);
+  }
+  {
+    SCOPED_TRACE("no prior slot read");
+    shower_outcome o = speculative;
+    method_outputs c = carried;
+    settle_outcome(o, s, win, c);
+    EXPECT_EQ(o.after[0].d1, 123.0);
+    expect_same_slots(o.after[1], carried);
+    expect_same_slots(c, carried);
+  }
 }
 
 }  // namespace
