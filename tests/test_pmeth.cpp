@@ -1,0 +1,228 @@
+// P-method: an orbit that passes through the Earth is rebuilt unchanged from its closest
+// approach; the speed given to the meteoroid in each regime; the skipped approaches and the
+// positions they leave untouched; the two checks on the flight-path angle.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/constants.hpp"
+#include "common/earth.hpp"
+#include "common/records.hpp"
+#include "common/run_stop.hpp"
+#include "geometry/geometry.hpp"
+#include "methods/methods.hpp"
+
+namespace {
+
+using namespace met;
+
+constexpr double kJd = 2451545.0;  // J2000.0: the Earth lies exactly in the ecliptic (z = 0)
+constexpr double kK = 0.01720209895;
+constexpr double kKmsPerAuDay = 149597870.0 / 86400.0;
+
+method_outputs prefilled() {
+  method_outputs out;
+  for (std::size_t k = 0; k < 6; ++k) {
+    out.res1[k] = -11.0 - k;
+    out.res2[k] = -41.0 - k;
+  }
+  for (std::size_t k = 0; k < 5; ++k) {
+    out.eb1[k] = -21.0 - k;
+    out.eb2[k] = -51.0 - k;
+  }
+  out.d1 = -31.0;
+  out.d2 = -61.0;
+  return out;
+}
+
+approach_result approach_at(double dist, double anomaly_deg) { return approach_result{{kJd, dist, 0.0, 0.0, anomaly_deg}}; }
+const approach_result kNone = approach_at(1111.0, 0.0);
+
+struct earth_view {
+  double lon_deg, r, vx, vy_eq, vz_eq;
+};
+earth_view view_at(double jd) {
+  const earth_state s = earthrv((jd - 2451545.0) / 36525.0);
+  double lon = std::atan2(s.y, s.x) / RAD;
+  if (lon < 0) lon += 360;
+  const double eps = 23.439291 * RAD;
+  return {lon, std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), s.vx, s.vy * std::cos(eps) - s.vz * std::sin(eps),
+          s.vy * std::sin(eps) + s.vz * std::cos(eps)};
+}
+
+double angle_gap_deg(double a, double b) {
+  const double g = std::fmod(std::abs(a - b), 360.0);
+  return std::min(g, 360.0 - g);
+}
+
+double solar_longitude(const earth_view& ev) {
+  double ls = ev.lon_deg - 180;
+  if (ls < 0) ls += 360;
+  return ls;
+}
+
+// An orbit whose ascending node lies exactly at the Earth's position at kJd, reached at true
+// anomaly nu_deg: the closest approach is the Earth itself, and the method must rebuild
+// this very orbit and its radiant.
+struct through_earth_case {
+  const char* name;
+  int solution;  // which approach record carries it
+  double nu_deg, e, incl;
+};
+
+const through_earth_case kThroughEarth[] = {
+    {"leaving perihelion", 1, 60, 0.6, 40},
+    {"approaching perihelion: new anomaly mirrored", 2, 300, 0.6, 40},
+    {"at perihelion: new anomaly clamped to 0", 1, 0, 0.6, 40},
+    {"at aphelion: new anomaly clamped to 180", 1, 180, 0.5, 40},
+    {"hyperbola", 2, 330, 1.5, 40},
+    {"parabola", 1, 90, 1.0, 40},
+    {"retrograde", 1, 45, 0.8, 150},
+    // The argument of latitude then comes from the Earth's height above the ecliptic.
+    {"polar", 2, 250, 0.7, 90},
+};
+
+TEST(PMethod, OrbitThroughTheEarthIsRebuilt) {
+  const earth_view ev = view_at(kJd);
+  for (const through_earth_case& c : kThroughEarth) {
+    SCOPED_TRACE(c.name);
+    const double q = ev.r * (1 + c.e * std::cos(c.nu_deg * RAD)) / (1 + c.e);
+    const orbit_elements eb{{q, c.e, std::fmod(360 - c.nu_deg, 360.0), ev.lon_deg, c.incl}};
+    const approach_result app = approach_at(0.0, c.nu_deg);
+
+    method_outputs out = prefilled();
+    if (c.solution == 1) {
+      pmeth(app, kNone, eb, out);
+    } else {
+      pmeth(kNone, app, eb, out);
+    }
+    const radiant_result& res = c.solution == 1 ? out.res1 : out.res2;
+    const orbit_elements& eb_new = c.solution == 1 ? out.eb1 : out.eb2;
+    const double d = c.solution == 1 ? out.d1 : out.d2;
+
+    EXPECT_NEAR(eb_new[el::q], q, 1e-10);
+    EXPECT_NEAR(eb_new[el::e], c.e, 1e-8);
+    EXPECT_LT(angle_gap_deg(eb_new[el::arg], eb[el::arg]), 1e-6);
+    EXPECT_LT(angle_gap_deg(eb_new[el::node], eb[el::node]), 1e-6);
+    EXPECT_NEAR(eb_new[el::incl], c.incl, 1e-6);
+    EXPECT_LT(d, 1e-6);
+    EXPECT_GE(d, 0.0);
+
+    EXPECT_NEAR(res[rr::ls], solar_longitude(ev), 1e-9);
+    EXPECT_EQ(res[rr::jd], kJd);
+    radiant_result expected{};
+    radiant(eb, c.nu_deg, ev.vx, ev.vy_eq, ev.vz_eq, expected);
+    EXPECT_NEAR(res[rr::ra], expected[rr::ra], 1e-6);
+    EXPECT_NEAR(res[rr::dec], expected[rr::dec], 1e-6);
+    EXPECT_NEAR(res[rr::vg], expected[rr::vg], 1e-6);
+    EXPECT_NEAR(res[rr::vh], expected[rr::vh], 1e-6);
+  }
+}
+
+// The meteoroid gets the catalogue orbit's speed at the Earth's distance R, taken at
+// perihelion when R < q and at aphelion when R lies beyond the aphelion of an ellipse; the
+// new orbit passes through the Earth with that speed, which the radiant reports as Vh.
+struct speed_case {
+  const char* name;
+  double q, e;
+  double v2;  // expected square of the speed in units of k^2, as a function of R
+};
+
+TEST(PMethod, SpeedAtTheEarthsDistance) {
+  const earth_view ev = view_at(kJd);
+  const double r = ev.r;
+  const speed_case cases[] = {
+      {"Earth inside perihelion: perihelion speed", 1.2, 0.3, 1.3 / 1.2},
+      {"Earth beyond aphelion: aphelion speed", 0.3, 0.5, 2 / 0.9 - 0.5 / 0.3},
+      {"Earth between perihelion and aphelion", 0.5, 0.6, 2 / r - 0.4 / 0.5},
+      {"hyperbola: no aphelion", 0.5, 1.2, 2 / r + 0.2 / 0.5},
+  };
+  for (const speed_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const orbit_elements eb{{c.q, c.e, 100.0, 50.0, 40.0}};
+    method_outputs out = prefilled();
+    pmeth(approach_at(0.05, 30.0), approach_at(0.05, 250.0), eb, out);
+    const double vh = kK * std::sqrt(c.v2) * kKmsPerAuDay;
+    EXPECT_NEAR(out.res1[rr::vh], vh, 1e-9 * vh);
+    EXPECT_NEAR(out.res2[rr::vh], vh, 1e-9 * vh);
+    if (c.e < 1 && c.q < r && r < c.q * (1 + c.e) / (1 - c.e)) {
+      // Within the catalogue orbit's range of distances the size of the orbit is kept.
+      EXPECT_NEAR((1 - out.eb1[el::e]) / out.eb1[el::q], (1 - c.e) / c.q, 1e-9);
+    }
+  }
+}
+
+struct skip_case {
+  const char* name;
+  double dist1, anomaly1, dist2, anomaly2;
+  bool has1, has2;
+};
+
+const skip_case kSkips[] = {
+    {"no approach within 100 au on either half", 1111.0, 30, 1111.0, 300, false, false},
+    {"exactly 100 au accepted", 100.0, 30, 100.0, 300, true, true},
+    {"just beyond 100 au", 100.000001, 30, 100.000001, 300, false, false},
+    {"negative anomaly skips solution 1 only", 0.01, -0.5, 0.01, 300, false, true},
+    {"anomaly beyond 360 skips solution 2 only", 0.01, 30, 0.01, 360.5, true, false},
+    {"anomaly of exactly 360 accepted", 0.01, 30, 0.01, 360.0, true, true},
+};
+
+TEST(PMethod, SkippedApproachesLeaveRecordsUntouched) {
+  const orbit_elements eb{{0.5, 0.6, 100.0, 50.0, 40.0}};
+  for (const skip_case& c : kSkips) {
+    SCOPED_TRACE(c.name);
+    const method_outputs before = prefilled();
+    method_outputs out = before;
+    pmeth(approach_at(c.dist1, c.anomaly1), approach_at(c.dist2, c.anomaly2), eb, out);
+    const struct {
+      bool has;
+      const radiant_result &res, &res_before;
+      const orbit_elements &eb_new, &eb_before;
+      double d;
+    } sols[] = {{c.has1, out.res1, before.res1, out.eb1, before.eb1, out.d1},
+                {c.has2, out.res2, before.res2, out.eb2, before.eb2, out.d2}};
+    for (const auto& s : sols) {
+      if (s.has) {
+        EXPECT_LT(s.d, 99.999);
+        EXPECT_EQ(s.res[rr::jd], kJd);
+        EXPECT_GT(s.eb_new[el::q], 0.0);
+      } else {
+        EXPECT_EQ(s.d, NO_SOLUTION);
+        for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(s.res[k], s.res_before[k]) << "res position " << k;
+        for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(s.eb_new[k], s.eb_before[k]) << "element " << k;
+      }
+    }
+    EXPECT_FALSE(out.read_prior_contents);
+  }
+}
+
+// A closest point beyond the asymptotes of a hyperbola, and an eccentricity whose square
+// overflows, end the run; solution 2 has not been started.
+TEST(PMethod, FlightPathAngleChecksStopTheRun) {
+  const struct {
+    const char* name;
+    double e, anomaly;
+    const char* message;
+  } cases[] = {
+      {"beyond the asymptote", 1.5, 150.0, "  ERROR IN SUBROUTINE `PMETH` (ANGLE `HFI` > PI)."},
+      {"no unit pair", 1e200, 30.0, "  ERROR IN SUBROUTINE `PMETH` ((SIN**2(HFI) + COS**2(VFI).NE.1)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const orbit_elements eb{{0.5, c.e, 100.0, 50.0, 40.0}};
+    method_outputs out = prefilled();
+    try {
+      pmeth(approach_at(0.01, c.anomaly), approach_at(0.01, 300.0), eb, out);
+      ADD_FAILURE() << "no consistency stop";
+    } catch (const consistency_stop& stop) {
+      EXPECT_EQ(stop.lines(), (std::vector<std::string>{"", c.message}));
+    }
+    EXPECT_EQ(out.d1, NO_SOLUTION);
+    EXPECT_EQ(out.d2, -61.0);
+  }
+}
+
+}  // namespace
