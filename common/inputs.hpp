@@ -34,8 +34,10 @@ struct elements_parameters {
   double tol_i = 0.0;
 };
 
-// Each reads its 16 lines with one plain free-format read per line; a missing or short file
-// or a bad value is a file_fault. File names are used whole.
+// Each reads its 16 lines with one plain free-format read per line; whatever follows a value
+// on its line is ignored. A missing or short file or a bad value is a file_fault. File names
+// are used whole, never cut to a length; only trailing blanks (possible inside quotes) are
+// removed.
 radiants_parameters read_radiants_parameters(const std::string& file_name = "inparams.rad");
 elements_parameters read_elements_parameters(const std::string& file_name = "inparams.ele");
 
