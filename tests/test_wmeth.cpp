@@ -103,6 +103,23 @@ TEST(WMethod, NearParabolicOrbitBeyondEarthHasNoSolutionButSearchesBothNodes) {
   EXPECT_FALSE(out.read_prior_contents);
 }
 
+// A node far outside 0..360 deg gives a target longitude no Earth longitude comes within 4*pi
+// of: the searches capture nothing, the result records keep all they held (the fine pass
+// was centred on the caller's date, so the outcome depends on the earlier contents), and
+// neither node is reached.
+TEST(WMethod, NodeFarOutOfRangeCapturesNothing) {
+  const orbit_elements eb{{0.6, 0.7, 40.0, 1500.0, 30.0}};
+  method_outputs out = prior_slots();
+  met::wmeth(year_window(), eb, out);
+  const method_outputs prior = prior_slots();
+  EXPECT_EQ(out.d1, NO_SOLUTION);
+  EXPECT_EQ(out.d2, NO_SOLUTION);
+  EXPECT_EQ(out.res1, prior.res1);
+  EXPECT_EQ(out.res2, prior.res2);
+  EXPECT_EQ(out.eb1, eb);
+  EXPECT_TRUE(out.read_prior_contents);
+}
+
 // A distance cosine just beyond +-1 is rounding of an orbit touching the Earth's distance at
 // perihelion or aphelion: it is clamped (node at true anomaly 0 or 180 deg). Beyond
 // 1.000001 the node is out of reach.

@@ -1,0 +1,274 @@
+// A-method: orbits it cannot work on, the choice between the two tilted planes, the
+// clamped node cosine, solution 2 starting where solution 1 stopped, and the bound of 100
+// passes on the iteration. The orbits of the iteration cases were found by a search over
+// near-circular orbits close to 1 au, where the Earth's distance feeds back strongly.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/constants.hpp"
+#include "common/earth.hpp"
+#include "common/records.hpp"
+#include "common/run_stop.hpp"
+#include "geometry/geometry.hpp"
+#include "methods/methods.hpp"
+#include "methods/node_search.hpp"
+
+namespace {
+
+using met::method_outputs;
+using met::NO_SOLUTION;
+using met::orbit_elements;
+using met::radiant_result;
+using met::RAD;
+
+constexpr double JD_2000 = 2451544.5;  // 2000 January 1.0
+constexpr double JD_2001 = 2451910.5;  // 2001 January 1.0
+
+const met::earth_window& year_window() {
+  static const met::earth_window w = met::make_earth_window(JD_2000, JD_2001);
+  return w;
+}
+
+// Output slots as an earlier method might have left them.
+method_outputs prior_slots() {
+  method_outputs o;
+  o.res1 = radiant_result{{11, 12, 13, 14, 15, 16}};
+  o.res2 = radiant_result{{21, 22, 23, 24, 25, 26}};
+  o.eb1 = orbit_elements{{0.1, 0.2, 0.3, 0.4, 0.5}};
+  o.eb2 = orbit_elements{{0.6, 0.7, 0.8, 0.9, 1.0}};
+  o.d1 = -1;
+  o.d2 = -2;
+  return o;
+}
+
+method_outputs run(const orbit_elements& eb) {
+  method_outputs out = prior_slots();
+  met::ameth(year_window(), eb, out);
+  return out;
+}
+
+double earth_distance(double jd) {
+  const met::earth_state s = met::earthrv(met::centuries_since_j2000(jd));
+  return std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
+}
+
+// Cosine of the node's true anomaly for an orbit whose node lies at distance r.
+double node_cosine(const orbit_elements& eb, double r) {
+  const double q = eb[met::el::q], e = eb[met::el::e];
+  return ((q * (1 + e)) / r - 1) / e;
+}
+
+TEST(AMethod, OrbitsThatCannotMeetTheEarth) {
+  struct row {
+    const char* name;
+    double q, e;
+    bool writes_q_e;  // a non-circular orbit writes q and e before the distance scan
+  };
+  const row rows[] = {
+      {"circular", 1.0, 0.0, false},
+      {"eccentricity below 1e-12", 1.0, 1e-13, false},
+      {"perihelion beyond the Earth's aphelion", 1.5, 0.3, true},
+      {"aphelion inside the Earth's perihelion", 0.3, 0.5, true},
+  };
+  const method_outputs prior = prior_slots();
+  for (const row& r : rows) {
+    const method_outputs out = run(orbit_elements{{r.q, r.e, 40.0, 100.0, 30.0}});
+    EXPECT_EQ(out.d1, NO_SOLUTION) << r.name;
+    EXPECT_EQ(out.d2, NO_SOLUTION) << r.name;
+    EXPECT_EQ(out.res1, prior.res1) << r.name;
+    EXPECT_EQ(out.res2, prior.res2) << r.name;
+    orbit_elements eb1 = prior.eb1, eb2 = prior.eb2;
+    if (r.writes_q_e) {
+      eb1[met::el::q] = eb2[met::el::q] = r.q;
+      eb1[met::el::e] = eb2[met::el::e] = r.e;
+    }
+    EXPECT_EQ(out.eb1, eb1) << r.name;
+    EXPECT_EQ(out.eb2, eb2) << r.name;
+  }
+}
+
+// A converged solution: the node of the adjusted orbit lies at the Earth's distance on the
+// date found, at the Earth's longitude; q, e and the direction of perihelion are kept; the
+// tilt on the catalogue's side of 90 deg wins for a clearly inclined orbit.
+TEST(AMethod, ConvergedSolutionsMeetTheEarthAndKeepThePerihelionDirection) {
+  const orbit_elements cases[] = {
+      {{0.5, 0.6, 40.0, 100.0, 30.0}},
+      {{0.7, 0.4, 250.0, 10.0, 150.0}},
+      {{0.3, 0.8, 180.0, 300.0, 70.0}},  // arg exactly 180 counts as not above
+  };
+  auto perihelion = [](const orbit_elements& o) {
+    const double w = o[met::el::arg] * RAD, n = o[met::el::node] * RAD, i = o[met::el::incl] * RAD;
+    return std::array<double, 3>{std::cos(w) * std::cos(n) - std::sin(w) * std::cos(i) * std::sin(n),
+                                 std::cos(w) * std::sin(n) + std::sin(w) * std::cos(i) * std::cos(n),
+                                 std::sin(w) * std::sin(i)};
+  };
+  for (const orbit_elements& eb : cases) {
+    const method_outputs out = run(eb);
+    const std::string ctx = "arg=" + std::to_string(eb[met::el::arg]) + " i=" + std::to_string(eb[met::el::incl]);
+    for (int k = 1; k <= 2; ++k) {
+      const orbit_elements& ebk = k == 1 ? out.eb1 : out.eb2;
+      const radiant_result& res = k == 1 ? out.res1 : out.res2;
+      ASSERT_LT(k == 1 ? out.d1 : out.d2, 10.0) << ctx << " solution " << k;
+      EXPECT_EQ(ebk[met::el::q], eb[met::el::q]);
+      EXPECT_EQ(ebk[met::el::e], eb[met::el::e]);
+      EXPECT_EQ(ebk[met::el::incl] > 90, eb[met::el::incl] > 90) << ctx;
+
+      const auto p0 = perihelion(eb), p1 = perihelion(ebk);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(p1[c], p0[c], 1e-12) << ctx;
+
+      // The chosen node: descending (true anomaly 180 - arg) or ascending (360 - arg).
+      double v = 180 - ebk[met::el::arg];
+      bool descending = true;
+      if ((k == 1) == (v < 0 || v > 180)) {
+        v = 360 - ebk[met::el::arg];
+        descending = false;
+      }
+      if (v < 0) v += 360;
+      if (v >= 360) v -= 360;
+      if (k == 1) {
+        EXPECT_LE(v, 180.0 + 1e-9) << ctx;
+      } else {
+        EXPECT_GE(v, 180.0 - 1e-9) << ctx;
+      }
+      const double r_node = eb[met::el::q] * (1 + eb[met::el::e]) / (1 + eb[met::el::e] * std::cos(v * RAD));
+      EXPECT_NEAR(r_node, earth_distance(res[met::rr::jd]), 1e-4) << ctx << " solution " << k;
+
+      double node_lon = ebk[met::el::node] + (descending ? 180 : 0);
+      if (node_lon >= 360) node_lon -= 360;
+      double earth_lon = res[met::rr::ls] + 180;
+      if (earth_lon >= 360) earth_lon -= 360;
+      EXPECT_NEAR(earth_lon, node_lon, 0.02) << ctx << " solution " << k;
+      EXPECT_GE(res[met::rr::ls], 0.0);
+      EXPECT_LT(res[met::rr::ls], 360.0);
+      EXPECT_GT(res[met::rr::vg], 0.0);
+    }
+  }
+}
+
+// With the perihelion at the catalogue's ascending node (arg = 0) and a polar catalogue
+// plane, the two planes through the apsidal line are the ecliptic traversed either way
+// (i = 0 and 180 deg), mirror images about the catalogue plane. Near aphelion the node
+// moves little, and both give D = sqrt(DAI) with the same DAI to the last bit: the tie keeps
+// the first plane.
+TEST(AMethod, EqualDistanceKeepsTheFirstTilt) {
+  const orbit_elements eb{{0.6, 0.27, 0.0, 120.0, 90.0}};
+  const method_outputs out = run(eb);
+  ASSERT_LT(out.d1, 10.0);
+  orbit_elements mirror = out.eb1;
+  mirror[met::el::node] = 2 * eb[met::el::node] - out.eb1[met::el::node];
+  mirror[met::el::incl] = 180.0;
+  ASSERT_EQ(met::dcrit(eb, mirror), out.d1);  // the two tilts tie
+  EXPECT_EQ(out.eb1[met::el::incl], 0.0);
+}
+
+// Solution 1 stops after a pass whose new node cosine lies just beyond -1 (the Earth a
+// little farther than the aphelion). Solution 2 starts from that cosine: within 1e-9 of -1
+// it is clamped, the node lies at aphelion (true anomaly 180 deg) and, with arg > 180, the
+// new argument of perihelion is 360 deg. There the perihelion would have to lie in the
+// ecliptic, which it does not, so solution 2 is given up before its date search.
+TEST(AMethod, NodeCosineJustBeyondMinusOneIsClampedForSolutionTwo) {
+  const orbit_elements eb{{0.63151410789489737, 0.2282, 194.8055, 2.2565, 7.6608}};
+  const method_outputs out = run(eb);
+  const method_outputs prior = prior_slots();
+
+  const double c = node_cosine(eb, earth_distance(out.res1[met::rr::jd]));
+  ASSERT_LT(c, -1.0);
+  ASSERT_GE(c, -1.000000001);
+
+  EXPECT_EQ(out.d1, NO_SOLUTION);
+  EXPECT_EQ(out.d2, NO_SOLUTION);
+  EXPECT_EQ(out.eb2[met::el::arg], 360.0);
+  EXPECT_EQ(out.eb2[met::el::node], prior.eb2[met::el::node]);
+  EXPECT_EQ(out.eb2[met::el::incl], prior.eb2[met::el::incl]);
+  EXPECT_EQ(out.res2, prior.res2);
+}
+
+// The iteration on the Earth's distance is bounded at 100 passes: an orbit that settles at
+// pass 100 keeps its solution, one that would settle at pass 101 loses it, and solution 2 is
+// still computed.
+TEST(AMethod, IterationBoundOf100Passes) {
+  struct row {
+    const char* name;
+    orbit_elements eb;
+    bool solution1;
+  };
+  const row rows[] = {
+      {"settles at pass 100", {{0.982965, 0.017823, 181.465297, 91.783066, 162.745460}}, true},
+      {"settles at pass 100, arg below 180", {{0.982291, 0.017089, 13.904739, 340.081214, 35.826544}}, true},
+      {"would settle at pass 101", {{0.971972, 0.018774, 222.950080, 58.948678, 26.636507}}, false},
+  };
+  for (const row& r : rows) {
+    const method_outputs out = run(r.eb);
+    if (r.solution1) {
+      EXPECT_LT(out.d1, 10.0) << r.name;
+    } else {
+      EXPECT_EQ(out.d1, NO_SOLUTION) << r.name;
+      EXPECT_LT(out.d2, 10.0) << r.name;
+      EXPECT_GE(out.res2[met::rr::ls], 0.0) << r.name;
+      EXPECT_LT(out.res2[met::rr::ls], 360.0) << r.name;
+    }
+  }
+}
+
+// An orbit whose distance never settles. Solution 1 is given up after pass 100 with its last
+// search's Earth longitude (not a solar longitude) and date in res1. The distance and node
+// cosine are updated from that date before giving up, and solution 2 opens with them: its
+// first argument of perihelion is the true anomaly belonging to the Earth's distance on
+// res1's date.
+TEST(AMethod, SolutionTwoStartsFromTheDistanceOfTheLastPass) {
+  const orbit_elements eb{{0.976488, 0.008899, 170.091790, 40.317007, 178.172516}};
+  const method_outputs out = run(eb);
+  EXPECT_EQ(out.d1, NO_SOLUTION);
+  EXPECT_EQ(out.d2, NO_SOLUTION);
+
+  // res1 holds the Earth's heliocentric longitude at the node of the last pass's orbit.
+  double node_lon = out.eb1[met::el::node] + (out.eb1[met::el::arg] <= 180 ? 180 : 0);
+  if (node_lon >= 360) node_lon -= 360;
+  EXPECT_NEAR(out.res1[met::rr::ls], node_lon, 0.02);
+
+  const double c = node_cosine(eb, earth_distance(out.res1[met::rr::jd]));
+  ASSERT_LE(std::abs(c), 1.0);
+  EXPECT_NEAR(out.eb2[met::el::arg], std::acos(c) / RAD, 1e-9);
+}
+
+// The sine of the new inclination, Pz / sin(arg'), may exceed 1 by up to 1e-10 and is then
+// clamped; the plane is then a little off the perihelion direction and the node's sine and
+// cosine no longer form a unit pair, which ends the run. A little more and the solution is
+// simply given up. The inclination is tuned so that on the first pass Pz / sin(arg') = 1 +
+// 5e-11 (the first pass's node cosine comes from the distance scan alone).
+TEST(AMethod, NodeOffThePerihelionPlaneEndsTheRun) {
+  struct row {
+    double incl;
+    bool stops;
+  };
+  const row rows[] = {{72.5799407506, true}, {72.5801, false}};
+  for (const row& r : rows) {
+    const orbit_elements eb{{0.5, 0.6, 85.0, 100.0, r.incl}};
+    const met::distance_scan_result scan = met::distance_scan(year_window(), eb[met::el::q], eb[met::el::e]);
+    ASSERT_TRUE(scan.found);
+    const double si = std::sin(85.0 * RAD) * std::sin(r.incl * RAD) / std::sqrt(1 - scan.c * scan.c);
+    ASSERT_GT(si, 1.0) << r.incl;
+    ASSERT_EQ(si <= 1.0000000001, r.stops) << r.incl;
+
+    method_outputs out = prior_slots();
+    if (r.stops) {
+      try {
+        met::ameth(year_window(), eb, out);
+        ADD_FAILURE() << "no consistency stop";
+      } catch (const met::consistency_stop& stop) {
+        const std::vector<std::string> lines{"", "  ERROR IN SUBROUTINE `AMETH` ((SIN**2(EB(4)) + COS**(EB(4))).GT.1)."};
+        EXPECT_EQ(stop.lines(), lines);
+      }
+    } else {
+      met::ameth(year_window(), eb, out);
+      EXPECT_EQ(out.d1, NO_SOLUTION);
+    }
+  }
+}
+
+}  // namespace
