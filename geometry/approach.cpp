@@ -29,7 +29,12 @@
 //   win, and each refinement pass computes its few hundred dates into a fixed buffer before
 //   running over the anomalies. Dates and counts are formed exactly as a pair-by-pair
 //   search forms them, so the result is bit-identical to it.
+// - Dates are taken in blocks of 16 with the bounding box of their Earth positions; a block
+//   that the box shows to be wholly within 100 au and no closer than the best pair so far
+//   is passed over, which changes nothing since each of its pairs would be passed over too.
+//   Once a close pair is known, most of the orbit is dismissed a block at a time.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -83,10 +88,6 @@ position orbit_point(const shower_orbit& o, double v_deg) {
   return {r * (cu * o.cn - su * o.ci * o.sn), r * (cu * o.sn + su * o.ci * o.cn), r * su * o.si};
 }
 
-position earth_position(const earth_state& s) { return {s.x, s.y, s.z}; }
-
-position earth_position_at(double jd) { return earth_position(earthrv(centuries_since_j2000(jd))); }
-
 // One grid of a pass: start + j*step for j = 0 .. n (n < 0: empty).
 struct grid {
   double start;
@@ -107,56 +108,144 @@ struct pass_best {
   std::int32_t date_index = 0;
 };
 
-// One pass over anomalies x dates in grid order; earth(j) gives the Earth at date j.
+// Weighs one (anomaly, date) pair with squared distance s against the best so far. Returns
+// false when the pair is beyond 100 au, which ends the pass.
 //
 // The root is taken only where it can matter: since the correctly rounded square root is
-// monotone and sqrt(10000) = 100 exactly, a squared distance s <= 10000 gives d <= 100 (no
-// cut), and s >= the square of the best gives d >= best (no strict improvement). Every other
-// pair, a NaN included, goes through the plain comparisons on d.
-template <class EarthAt>
-pass_best run_pass(const shower_orbit& o, const grid& anomalies, const grid& dates, EarthAt earth) {
+// monotone and sqrt(10000) = 100 exactly, s <= 10000 gives d <= 100 (no cut), and s >= the
+// square of the best gives d >= best (no strict improvement). Every other pair, a NaN
+// included, goes through the plain comparisons on d.
+inline bool weigh(double s, double v, std::int32_t jt, pass_best& best) {
+  if (s <= CUT_AU_SQUARED && s >= best.squared) return true;
+  const double d = std::sqrt(s);
+  if (d > CUT_AU) return false;
+  if (d < best.dist) {
+    best.accepted = true;
+    best.dist = d;
+    best.squared = s;
+    best.anomaly = v;
+    best.date_index = jt;
+  }
+  return true;
+}
+
+// Squared distance of two points, formed as ((dx*dx + dy*dy) + dz*dz).
+inline double squared_distance(const position& a, const position& b) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  const double dz = a.z - b.z;
+  return (dx * dx + dy * dy) + dz * dz;
+}
+
+// Dates per block of a pass's time grid; each block carries the box that bounds its Earth
+// positions.
+constexpr std::int32_t BLOCK = 16;
+constexpr std::int32_t MAX_BLOCKS = MAX_BUFFERED_DATES / BLOCK;
+
+struct box {
+  position lo, hi;
+};
+
+// Earth positions of the dates of one pass and the bounding box of each block of them.
+struct date_buffer {
+  std::array<position, MAX_BUFFERED_DATES> pos;
+  std::array<box, MAX_BLOCKS> blocks;
+
+  void make_boxes(std::int32_t count) {
+    for (std::int32_t b = 0; b * BLOCK < count; ++b) {
+      const std::int32_t end = std::min(count, (b + 1) * BLOCK);
+      box bx{pos[b * BLOCK], pos[b * BLOCK]};
+      for (std::int32_t j = b * BLOCK + 1; j < end; ++j) {
+        bx.lo = {std::min(bx.lo.x, pos[j].x), std::min(bx.lo.y, pos[j].y), std::min(bx.lo.z, pos[j].z)};
+        bx.hi = {std::max(bx.hi.x, pos[j].x), std::max(bx.hi.y, pos[j].y), std::max(bx.hi.z, pos[j].z)};
+      }
+      blocks[b] = bx;
+    }
+  }
+};
+
+// Bounds of the squared distances of point p to every point of box bx, as a pair-by-pair
+// search computes them. Subtraction, squaring of a magnitude and addition of non-negative
+// terms are monotone under rounding, so the nearest and the farthest corner offsets, carried
+// through the same operations, bound every computed squared distance from below and above.
+struct bounds {
+  double lower, upper;
+};
+
+inline double near_offset(double p, double lo, double hi) {
+  if (p > hi) return p - hi;
+  if (p < lo) return lo - p;
+  return 0;
+}
+
+inline double far_offset(double p, double lo, double hi) { return std::max(std::abs(p - lo), std::abs(p - hi)); }
+
+inline bounds squared_distance_bounds(const position& p, const box& bx) {
+  const double nx = near_offset(p.x, bx.lo.x, bx.hi.x);
+  const double ny = near_offset(p.y, bx.lo.y, bx.hi.y);
+  const double nz = near_offset(p.z, bx.lo.z, bx.hi.z);
+  const double fx = far_offset(p.x, bx.lo.x, bx.hi.x);
+  const double fy = far_offset(p.y, bx.lo.y, bx.hi.y);
+  const double fz = far_offset(p.z, bx.lo.z, bx.hi.z);
+  return {(nx * nx + ny * ny) + nz * nz, (fx * fx + fy * fy) + fz * fz};
+}
+
+// One pass over anomalies x dates in grid order, on the Earth positions in buf.
+//
+// A block of dates is passed over when its box shows that every pair in it is within 100 au
+// and no closer than the best so far: each of those pairs would be passed over by weigh()
+// anyway, so the result is that of the plain loops.
+pass_best run_pass(const shower_orbit& o, const grid& anomalies, const grid& dates, const date_buffer& buf) {
   pass_best best;
+  const std::int32_t count = dates.n + 1;
   for (std::int32_t jv = 0; jv <= anomalies.n; ++jv) {
     const double v = grid_point(anomalies, jv);
     const position pt = orbit_point(o, v);
-    for (std::int32_t jt = 0; jt <= dates.n; ++jt) {
-      const position ep = earth(jt);
-      const double dx = pt.x - ep.x;
-      const double dy = pt.y - ep.y;
-      const double dz = pt.z - ep.z;
-      const double s = (dx * dx + dy * dy) + dz * dz;
-      if (s <= CUT_AU_SQUARED && s >= best.squared) continue;
-      const double d = std::sqrt(s);
-      if (d > CUT_AU) return best;
-      if (d < best.dist) {
-        best.accepted = true;
-        best.dist = d;
-        best.squared = s;
-        best.anomaly = v;
-        best.date_index = jt;
+    for (std::int32_t b = 0; b * BLOCK < count; ++b) {
+      const bounds bd = squared_distance_bounds(pt, buf.blocks[b]);
+      if (bd.upper <= CUT_AU_SQUARED && bd.lower >= best.squared) continue;
+      const std::int32_t end = std::min(count, (b + 1) * BLOCK);
+      for (std::int32_t jt = b * BLOCK; jt < end; ++jt) {
+        if (!weigh(squared_distance(pt, buf.pos[jt]), v, jt, best)) return best;
       }
     }
   }
   return best;
 }
 
-// One pass whose Earth positions are taken from the buffer. When the caller has not filled
-// it (cached == false), the positions of the pass's dates are computed into it first; a
-// grid too long for the buffer computes each position where it is used instead.
-pass_best run_buffered(const shower_orbit& o, const grid& anomalies, const grid& dates, bool cached,
-                       std::array<position, MAX_BUFFERED_DATES>& buffer) {
-  if (dates.n < MAX_BUFFERED_DATES) {
-    if (!cached) {
-      for (std::int32_t j = 0; j <= dates.n; ++j) buffer[j] = earth_position_at(grid_point(dates, j));
+// The same pass with one earthrv call per pair, for a time grid too long for the buffer
+// (only when the time step has shrunk to the rounding of the Julian date itself).
+pass_best run_pass_unbuffered(const shower_orbit& o, const grid& anomalies, const grid& dates) {
+  pass_best best;
+  for (std::int32_t jv = 0; jv <= anomalies.n; ++jv) {
+    const double v = grid_point(anomalies, jv);
+    const position pt = orbit_point(o, v);
+    for (std::int32_t jt = 0; jt <= dates.n; ++jt) {
+      const earth_state s = earthrv(centuries_since_j2000(grid_point(dates, jt)));
+      if (!weigh(squared_distance(pt, {s.x, s.y, s.z}), v, jt, best)) return best;
     }
-    return run_pass(o, anomalies, dates, [&buffer](std::int32_t j) { return buffer[j]; });
   }
-  return run_pass(o, anomalies, dates, [&dates](std::int32_t j) { return earth_position_at(grid_point(dates, j)); });
+  return best;
+}
+
+// One pass. Unless the caller has put them there (cached), the Earth positions of the
+// pass's dates are computed into the buffer first, one earthrv call per date.
+pass_best run_buffered(const shower_orbit& o, const grid& anomalies, const grid& dates, bool cached,
+                       date_buffer& buf) {
+  if (dates.n >= MAX_BUFFERED_DATES) return run_pass_unbuffered(o, anomalies, dates);
+  if (!cached) {
+    for (std::int32_t j = 0; j <= dates.n; ++j) {
+      const earth_state s = earthrv(centuries_since_j2000(grid_point(dates, j)));
+      buf.pos[j] = {s.x, s.y, s.z};
+    }
+  }
+  buf.make_boxes(dates.n + 1);
+  return run_pass(o, anomalies, dates, buf);
 }
 
 // Search of one half, from anomaly v_start towards v_end with the signed step v_step (deg).
 void search_half(const earth_window& win, const shower_orbit& o, double v_start, double v_end, double v_step,
-                 approach_result& a, std::array<position, MAX_BUFFERED_DATES>& buffer) {
+                 approach_result& a, date_buffer& buffer) {
   double h = v_step;
   double k = (win.jd2 - win.jd1) / YEAR_STEPS;
 
@@ -168,7 +257,7 @@ void search_half(const earth_window& win, const shower_orbit& o, double v_start,
   bool cached = false;
   if (dates.n >= 0 && dates.n < MAX_BUFFERED_DATES && win.step == k &&
       win.coarse.size() == static_cast<std::size_t>(dates.n) + 1) {
-    for (std::int32_t j = 0; j <= dates.n; ++j) buffer[j] = earth_position(win.coarse[j]);
+    for (std::int32_t j = 0; j <= dates.n; ++j) buffer.pos[j] = {win.coarse[j].x, win.coarse[j].y, win.coarse[j].z};
     cached = true;
   }
   pass_best best = run_buffered(o, anomalies, dates, cached, buffer);
@@ -202,7 +291,7 @@ void search_half(const earth_window& win, const shower_orbit& o, double v_start,
 
 void approach(const earth_window& win, const orbit_elements& eb, approach_result& app1, approach_result& app2) {
   const shower_orbit o = make_shower_orbit(eb);
-  std::array<position, MAX_BUFFERED_DATES> buffer;
+  date_buffer buffer;
   search_half(win, o, 0.0, 179.0, 1.0, app1, buffer);
   search_half(win, o, 359.0, 181.0, -1.0, app2, buffer);
 }

@@ -100,6 +100,10 @@ std::vector<orbit_elements> comparison_orbits() {
   orbits.push_back({{99.9, 0.0, 0.0, 0.0, 0.0}});
   orbits.push_back(just_inside_the_cut(0.2, 1e-4));
   orbits.push_back(just_inside_the_cut(0.6, 3e-4));
+  // Perihelion near the ecliptic pole at 99 au: the pass must end where the point comes
+  // down towards the ecliptic and the far side of the Earth's orbit passes 100 au, before
+  // the near side would give a smaller distance than the one at perihelion.
+  orbits.push_back({{99.0, 0.005, 90.0, 30.0, 90.0}});
   // A NaN makes every distance a NaN: nothing is ever accepted.
   orbits.push_back({{0.5, std::nan(""), 0.0, 0.0, 0.0}});
   return orbits;
