@@ -15,6 +15,7 @@
 #include "common/earth.hpp"
 #include "common/records.hpp"
 #include "methods/node_search.hpp"
+#include "reference_node_search.hpp"
 
 namespace {
 
@@ -22,87 +23,12 @@ using met::radiant_result;
 
 std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-// ---- literal reference ----------------------------------------------------------------
-
-constexpr double ref_pi = 3.141592653589793;
-
-double ref_longitude(double y, double x) {
-  const double two_pi = ref_pi + ref_pi;
-  if (std::abs(x) < 1e-12) return y < 0 ? 3 * ref_pi / 2 : ref_pi / 2.0;
-  const double theta = std::abs(std::atan(y / x));
-  if (x < 0 && y >= 0) return ref_pi - theta;
-  if (x < 0 && y < 0) return ref_pi + theta;
-  if (x >= 0 && y < 0) return two_pi - theta;
-  return theta;
-}
-
-// Number of steps of a time grid; a count outside the 32-bit range (or not a number)
-// visits nothing.
-long long ref_steps(double start, double end, double h) {
-  const double q = (end + 1e-11 - start) / h;
-  if (!(q > -2147483648.0 && q < 2147483648.0)) return -1;
-  return static_cast<long long>(std::trunc(q));
-}
-
-struct ref_result {
-  double r = 0.0, vx = 0.0, vy = 0.0, vz = 0.0;
-  bool coarse_captured = false;
-};
-
-ref_result ref_node_search(double jd1, double jd2, double lambda, bool keep_best, radiant_result& res) {
-  const double rad = ref_pi / 180;
-  const double two_pi = ref_pi + ref_pi;
-  const double c = std::cos(rad * 23.439291);
-  const double s = std::sin(rad * 23.439291);
-  const double h0 = (jd2 - jd1) / 365.25;
-  ref_result out;
-  double best = two_pi + two_pi;
-  double ta = jd1, tb = jd2, h = h0;
-  bool first = true;
-  for (;;) {
-    if (!keep_best) best = two_pi + two_pi;
-    const long long n = ref_steps(ta, tb, h);
-    for (long long j = 0; j <= n; ++j) {
-      const double t = static_cast<double>(j) * h + ta;
-      const met::earth_state e = met::earthrv((t - 2451545.0) / 36525.0);
-      const double l = ref_longitude(e.y, e.x);
-      if (std::abs(l - lambda) <= best) {
-        out.r = std::sqrt((e.x * e.x + e.y * e.y) + e.z * e.z);
-        out.vx = e.vx;
-        out.vy = e.vy * c - e.vz * s;
-        out.vz = e.vy * s + e.vz * c;
-        res[0] = l / rad;
-        res[5] = t;
-        best = std::abs(l - lambda);
-        if (first) out.coarse_captured = true;
-      }
-    }
-    first = false;
-    if (h0 / 2 > h) break;
-    ta = res[5] - h;
-    tb = res[5] + h;
-    h = 0.01 * h;
-  }
-  return out;
-}
-
-met::distance_scan_result ref_distance_scan(double jd1, double jd2, double q, double e) {
-  const double half = (jd2 - jd1) / 365.25 / 2;
-  const long long n = ref_steps(jd1, jd2, half);
-  met::distance_scan_result out;
-  for (long long j = 0; j <= n; ++j) {
-    const met::earth_state st = met::earthrv((jd1 + static_cast<double>(j) * half - 2451545.0) / 36525.0);
-    const double r = std::sqrt((st.x * st.x + st.y * st.y) + st.z * st.z);
-    const double c = (q * (1 + e) / r - 1) / e;
-    if (std::abs(c) <= 1) {
-      out.found = true;
-      out.r = r;
-      out.c = c;
-      return out;
-    }
-  }
-  return out;
-}
+// The literal reference searches (one earthrv call per visited moment) are in
+// reference_node_search.hpp.
+constexpr double ref_pi = met::reference::literal_pi;
+using met::reference::distance_scan_literal;
+using met::reference::earth_longitude_literal;
+using met::reference::node_date_search_literal;
 
 // ---- fixtures -----------------------------------------------------------------------------
 
@@ -139,7 +65,7 @@ void expect_same_search(const met::earth_window& w, double target, bool keep_bes
   radiant_result fast = prior_record(prior_jd);
   radiant_result ref = prior_record(prior_jd);
   const met::node_capture f = met::node_date_search(w, target, keep_best, fast);
-  const ref_result r = ref_node_search(w.jd1, w.jd2, target, keep_best, ref);
+  const met::node_capture r = node_date_search_literal(w.jd1, w.jd2, target, keep_best, ref);
   const std::string ctx = what + " target=" + std::to_string(target) + " keep_best=" + std::to_string(keep_best);
   EXPECT_EQ(bits(f.r), bits(r.r)) << ctx;
   EXPECT_EQ(bits(f.vx), bits(r.vx)) << ctx;
@@ -246,7 +172,7 @@ TEST(NodeDateSearch, TieTakesTheLaterMoment) {
     const double t_next = 101.0 * hf + ta;
     const met::earth_state sa = met::earthrv((t_coarse - 2451545.0) / 36525.0);
     const met::earth_state sb = met::earthrv((t_next - 2451545.0) / 36525.0);
-    const double la = ref_longitude(sa.y, sa.x), lb = ref_longitude(sb.y, sb.x);
+    const double la = earth_longitude_literal(sa.y, sa.x), lb = earth_longitude_literal(sb.y, sb.x);
     if (!(lb > la)) continue;  // the Earth crosses the 0/2*pi cut here
     const double target = la + (lb - la) * 0.5;
     if (target - la != lb - target) continue;  // the midpoint was rounded
@@ -275,7 +201,7 @@ TEST(DistanceScan, MatchesLiteralScanOverOrbits) {
     for (double e : es)
       for (double q : qs) {
         const met::distance_scan_result f = met::distance_scan(*w, q, e);
-        const met::distance_scan_result r = ref_distance_scan(w->jd1, w->jd2, q, e);
+        const met::distance_scan_result r = distance_scan_literal(w->jd1, w->jd2, q, e);
         ASSERT_EQ(f.found, r.found) << "q=" << q << " e=" << e;
         EXPECT_EQ(bits(f.r), bits(r.r)) << "q=" << q << " e=" << e;
         EXPECT_EQ(bits(f.c), bits(r.c)) << "q=" << q << " e=" << e;
