@@ -1,0 +1,18 @@
+// Baseline window searches for the benchmarks: the node date search and the distance scan
+// with one earthrv call for every moment they visit, ignoring the Earth states cached in the
+// window. Linked into radiants_literal in place of methods/node_search.cpp.
+
+#include "methods/node_search.hpp"
+#include "reference_node_search.hpp"
+
+namespace met {
+
+node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, radiant_result& res) {
+  return reference::node_date_search_literal(win.jd1, win.jd2, target_rad, keep_best, res);
+}
+
+distance_scan_result distance_scan(const earth_window& win, double q, double e) {
+  return reference::distance_scan_literal(win.jd1, win.jd2, q, e);
+}
+
+}  // namespace met
