@@ -47,6 +47,10 @@ double read_real(record_reader& in) {
 // is not of its type is a file_fault.
 radiants_parameters read_radiants_parameters(const std::string& file_name) {
   record_reader in = record_reader::open(file_name);
+  return read_radiants_parameters(in);
+}
+
+radiants_parameters read_radiants_parameters(record_reader& in) {
   radiants_parameters p;
   skip_comment(in);
   p.catalogue_file = read_name(in);
@@ -76,6 +80,10 @@ radiants_parameters read_radiants_parameters(const std::string& file_name) {
 // Notes: the layout of inparams.rad with the last five values replaced by five reals.
 elements_parameters read_elements_parameters(const std::string& file_name) {
   record_reader in = record_reader::open(file_name);
+  return read_elements_parameters(in);
+}
+
+elements_parameters read_elements_parameters(record_reader& in) {
   elements_parameters p;
   skip_comment(in);
   p.catalogue_file = read_name(in);
@@ -108,6 +116,10 @@ elements_parameters read_elements_parameters(const std::string& file_name) {
 // value that is not of its field's type is a file_fault.
 std::vector<shower_record> load_catalogue(const std::string& file_name) {
   record_reader in = record_reader::open(file_name);
+  return load_catalogue(in);
+}
+
+std::vector<shower_record> load_catalogue(record_reader& in) {
   std::vector<shower_record> catalogue;
   for (;;) {
     shower_record r{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/records.hpp"
+#include "common/textio.hpp"
 
 namespace met {
 
@@ -45,5 +46,11 @@ elements_parameters read_elements_parameters(const std::string& file_name = "inp
 // record starting from zeros; a record cut short by the end of the file is dropped. Storage
 // grows with the file. A missing file or a bad value is a file_fault.
 std::vector<shower_record> load_catalogue(const std::string& file_name);
+
+// The same readings from a file already opened, or from text held in memory
+// (textio::record_reader(name, contents)): the reader names the file in messages.
+radiants_parameters read_radiants_parameters(textio::record_reader& in);
+elements_parameters read_elements_parameters(textio::record_reader& in);
+std::vector<shower_record> load_catalogue(textio::record_reader& in);
 
 }  // namespace met

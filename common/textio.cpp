@@ -1,5 +1,6 @@
 #include "common/textio.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -213,9 +214,12 @@ bool record_reader::read_items(std::span<const item> items, bool end_aware) {
     pos_ = end;
     line_no_ = line;
     if (end_aware) return false;
-    const int lines = (end > 0 && contents_[end - 1] != '\n') ? line : line - 1;
+    // Lines of the file: its line ends, and a last line that has none.
+    const std::size_t lines = static_cast<std::size_t>(std::count(contents_.begin(), contents_.end(), '\n')) +
+                              ((end > 0 && contents_[end - 1] != '\n') ? 1 : 0);
     std::string where = lines == 0 ? std::string("end of file (the file is empty)")
                                    : "end of file after line " + std::to_string(lines);
+    if (n == 0) throw file_fault(shown_name(file_name_) + ": " + where + ": no line left to pass over");
     throw file_fault(shown_name(file_name_) + ": " + where + what + ": item " + std::to_string(k + 1) + " of " +
                      std::to_string(n) + " not read");
   };
@@ -241,7 +245,9 @@ bool record_reader::read_items(std::span<const item> items, bool end_aware) {
   };
 
   if (n == 0) {
-    // A read of nothing passes over one line.
+    // A read of nothing passes over one line; at the end of the file there is none, and
+    // the end is met as by any other read (else a loop of such reads would never end).
+    if (p == end) return at_end("");
     while (p < end && contents_[p] != '\n') ++p;
     if (p < end) ++p;
     pos_ = p;
@@ -298,6 +304,17 @@ bool record_reader::read_items(std::span<const item> items, bool end_aware) {
     std::string value;
     bool quoted = false;
     const char mark = contents_[p];
+    if ((mark == '\'' || mark == '"') && !is_text(items[k])) {
+      // A quoted value is never a number. It is reported where it begins: without its
+      // closing mark it would run to the end of the file, which an end-aware read takes for
+      // the end of its records, so every catalogue record after it would be lost unreported.
+      std::size_t raw_end = p + 1;
+      while (raw_end < end && contents_[raw_end] != mark && contents_[raw_end] != '\n' && contents_[raw_end] != '\r')
+        ++raw_end;
+      if (raw_end < end && contents_[raw_end] == mark) ++raw_end;
+      bad_value(file_name_, value_line, k + 1, std::string_view(contents_).substr(start, raw_end - start),
+                std::holds_alternative<std::int32_t*>(items[k]) ? "expected an integer" : "expected a real number");
+    }
     if (mark == '\'' || mark == '"') {
       // Runs to the next unpaired mark; a doubled mark is one mark; line ends (LF, or CR LF)
       // inside are dropped and the value goes on on the next line.

@@ -145,6 +145,8 @@ TEST(FreeFormatReader, BadValuesNameLineItemAndText) {
       {"i", "99999999999999999999999", "line 1: item 1: bad value \"99999999999999999999999\" (expected an integer)"},
       {"i", "'5'", "line 1: item 1: bad value \"'5'\" (expected an integer)"},
       {"i", "5;6", "line 1: item 1: bad value \"5;6\" (expected an integer)"},
+      {"iii", "1 2 '3\n4 5 6\n", "line 1: item 3: bad value \"'3\" (expected an integer)"},
+      {"r", "\"1.5\r\n2\"", "line 1: item 1: bad value \"\\\"1.5\" (expected a real number)"},
       {"r", "nan", "line 1: item 1: bad value \"nan\" (expected a real number)"},
       {"r", "inf", "line 1: item 1: bad value \"inf\" (expected a real number)"},
       {"r", "-Infinity", "line 1: item 1: bad value \"-Infinity\" (expected a real number)"},
@@ -177,6 +179,16 @@ TEST(FreeFormatReader, BadValuesNameLineItemAndText) {
   }
 }
 
+template <class F>
+std::string fault_of(F&& f) {
+  try {
+    f();
+  } catch (const file_fault& e) {
+    return e.what();
+  }
+  return "no fault";
+}
+
 TEST(FreeFormatReader, EndOfFile) {
   struct eof_case {
     std::string input;
@@ -186,7 +198,6 @@ TEST(FreeFormatReader, EndOfFile) {
       {"", "test.txt: end of file (the file is empty): item 1 of 3 not read"},
       {"1\n2\n", "test.txt: end of file after line 2: item 3 of 3 not read"},
       {"1\n2", "test.txt: end of file after line 2: item 3 of 3 not read"},
-      {"1 2 '3\n", "test.txt: end of file after line 1 inside quoted text: item 3 of 3 not read"},
       {"\n\n\n", "test.txt: end of file after line 3: item 1 of 3 not read"},
   };
   for (const eof_case& c : cases) {
@@ -211,6 +222,31 @@ TEST(FreeFormatReader, EndOfFile) {
   EXPECT_TRUE(in.read_or_end({&a, &b, &d}));
   EXPECT_EQ(d, 6);
   EXPECT_FALSE(in.read_or_end({&a, &b, &d}));
+  record_reader after_last("test.txt", "1 2 3\n\n4 5 6");
+  after_last.read({&a, &b, &d});
+  after_last.read({&a, &b, &d});
+  EXPECT_EQ(fault_of([&] { after_last.read({&a, &b, &d}); }), "test.txt: end of file after line 3: item 1 of 3 not read");
+
+  // A quote left open runs to the end of the file: for a text item that is the end of the
+  // file inside quoted text. For a number it is a bad value where the quote begins, also in
+  // an end-aware read, which would otherwise take it for the end of its records.
+  std::string text;
+  record_reader open_text("test.txt", "'abc\n\n");
+  EXPECT_EQ(fault_of([&] { open_text.read({record_reader::text_item{&text}}); }),
+            "test.txt: end of file after line 2 inside quoted text: item 1 of 1 not read");
+  record_reader open_text_aware("test.txt", "'abc\n\n");
+  EXPECT_FALSE(open_text_aware.read_or_end({record_reader::text_item{&text}}));
+  // A read of no items passes over one line, and at the end of the file meets the end.
+  record_reader skip("test.txt", "a\nb");
+  skip.read({});
+  skip.read({});
+  EXPECT_EQ(fault_of([&] { skip.read({}); }), "test.txt: end of file after line 2: no line left to pass over");
+  EXPECT_FALSE(skip.read_or_end({}));
+
+  record_reader open_number_aware("test.txt", "1 2 3\n4 '5\n7 8 9\n");
+  EXPECT_TRUE(open_number_aware.read_or_end({&a, &b, &d}));
+  EXPECT_EQ(fault_of([&] { open_number_aware.read_or_end({&a, &b, &d}); }),
+            "test.txt: line 2: item 2: bad value \"'5\" (expected an integer)");
 }
 
 class TempDir : public ::testing::Test {
@@ -230,16 +266,6 @@ class TempDir : public ::testing::Test {
   }
   std::filesystem::path dir_;
 };
-
-template <class F>
-std::string fault_of(F&& f) {
-  try {
-    f();
-  } catch (const file_fault& e) {
-    return e.what();
-  }
-  return "no fault";
-}
 
 TEST_F(TempDir, OpenReadsTheFileAndNeverCreatesOne) {
   {
