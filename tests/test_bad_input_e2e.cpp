@@ -1,0 +1,479 @@
+// Both programs end to end on bad and unusual input and on output files that cannot be
+// written, one row per case, each run in a scratch directory under a time limit. A row
+// states the exit status, what standard error and standard output hold, and which files
+// exist afterwards with what content. Output files of an earlier run are laid down before
+// every run, so a row also shows which of them a failed run leaves untouched.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += text;
+  return out;
+}
+
+std::string with_crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// A fresh empty working directory, removed with its contents at the end of the row.
+struct scratch_dir {
+  explicit scratch_dir(const std::string& name)
+      : path(fs::temp_directory_path() / ("met_bad_input_" + name + "_" + std::to_string(::getpid()))) {
+    remove();
+    fs::create_directories(path);
+  }
+  ~scratch_dir() { remove(); }
+  void remove() {
+    std::error_code ec;
+    if (fs::exists(path, ec)) fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const auto& entry : fs::recursive_directory_iterator(path, ec)) {
+      if (entry.is_directory(ec)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+enum class program { radiants, elements };
+
+struct run_result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a program in dir with nothing on standard input, killed after two minutes so that
+// a hang fails the row; its standard streams go to files beside dir.
+run_result run(program prog, const fs::path& dir, bool stdout_to_dev_full) {
+  const std::string exe = prog == program::radiants ? MET_RADIANTS_EXE : MET_ELEMENTS_EXE;
+  const fs::path out = dir.string() + ".stdout";
+  const fs::path err = dir.string() + ".stderr";
+  const std::string command = "cd '" + dir.string() + "' && timeout 120 '" + exe + "' </dev/null >'" +
+                              (stdout_to_dev_full ? std::string("/dev/full") : out.string()) + "' 2>'" +
+                              err.string() + "'";
+  const int raw = std::system(command.c_str());
+  run_result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_file(out);
+  r.err = read_file(err);
+  fs::remove(out);
+  fs::remove(err);
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------
+// Inputs.
+
+// A parameter file of 16 lines: a comment "Line n is a comment" before each value.
+std::string parameter_file(const std::vector<std::string>& values) {
+  std::string text;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    text += "Line " + std::to_string(2 * k + 1) + " is a comment\n" + values[k] + "\n";
+  }
+  return text;
+}
+
+// catalogue, table, deviations, then the tolerances (and for radiants the log switch). The
+// elements tolerances are wide, so that its deviation list stays empty.
+const std::vector<std::string> ELEMENTS_VALUES = {"showers.cat", "out.tab", "out.dev", "1000", "1000", "1000", "1000", "1000"};
+const std::vector<std::string> RADIANTS_VALUES = {"showers.cat", "out.tab", "out.dev", "5", "5", "5", "3", "0"};
+
+std::string elements_parameters() { return parameter_file(ELEMENTS_VALUES); }
+std::string radiants_parameters() { return parameter_file(RADIANTS_VALUES); }
+
+std::string with_value(std::vector<std::string> values, std::size_t index, const std::string& value) {
+  values[index] = value;
+  return parameter_file(values);
+}
+
+// The first `lines` lines of a text.
+std::string first_lines(const std::string& text, std::size_t lines) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < lines; ++k) at = text.find('\n', at) + 1;
+  return text.substr(0, at);
+}
+
+const std::string GEMINIDS = "4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n";
+const std::string LEONIDS = "13 2 235 153.6 22.1 70.26 0.984 0.904 172.4 235 162.1 0\n";
+const std::string SOUTHERN = "7 1 182.3 10 -35 25 0.739 0.926 63.2 359.8 24.3 0\n";
+const std::string QUADRANTIDS = "10 1 283.2 230.2 49.2 41.2 0.98 0.685 172.5 283.2 72.0 0\n";
+// Never within 100 au of the Earth: radiants passes over it quickly.
+const std::string FAR_AWAY = "902 2 100.0 50.0 10.0 20.0 1e300 0.5 100.0 200.0 10.0 0\n";
+// Solar longitudes far beyond one turn and a speed far beyond any meteor.
+const std::string EXTREMES =
+    "905 5 1e300 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n"
+    "906 6 1e15 112.9 32.3 1e300 0.141 0.898 324.2 261.6 23.5 0\n"
+    "907 7 261.6 112.9 32.3 1e300 0.141 0.898 324.2 261.6 23.5 0\n";
+
+// elements: the header and the lines of the showers above (checked in the elements tests).
+const std::string ELEMENTS_HEADER =
+    "ser.No. IAU AdNo   q        e       arg.     node       i\n"
+    "-----------------------------------------------------------\n";
+const std::string GEMINIDS_REBUILT = "                0.13414  0.89931  325.506  260.890   24.144\n\n";
+const std::string LEONIDS_REBUILT = "                0.97668  0.88383  166.788  233.558  161.831\n\n";
+const std::string GEMINIDS_LINES = "    1     4  1  0.14100  0.89800  324.200  261.600   23.500\n" + GEMINIDS_REBUILT;
+const std::string LEONIDS_2_LINES = "    2    13  2  0.98400  0.90400  172.400  235.000  162.100\n" + LEONIDS_REBUILT;
+const std::string SOUTHERN_2_LINES =
+    "    2     7  1  0.73900  0.92600   63.200  359.800   24.300\n"
+    "                0.73870  0.92611   63.166    0.426   24.299\n\n";
+
+const std::string CLOSING = " Program successfully terminated.\n";
+const std::string OLD = "output of an earlier run\n";
+
+// ---------------------------------------------------------------------------------------
+// What a row expects of a file afterwards.
+
+struct file_expectation {
+  enum class kind { absent, old, text, lines };
+  std::string name;
+  kind state = kind::absent;
+  std::string text;       // the whole content (text) or a line it must hold (lines)
+  std::size_t lines = 0;  // number of lines (lines)
+};
+
+file_expectation absent(const std::string& name) { return {name, file_expectation::kind::absent, "", 0}; }
+// Still holds what the earlier run left.
+file_expectation old(const std::string& name) { return {name, file_expectation::kind::old, OLD, 0}; }
+file_expectation equals(const std::string& name, const std::string& text) {
+  return {name, file_expectation::kind::text, text, 0};
+}
+file_expectation line_count(const std::string& name, std::size_t lines, const std::string& holding = "") {
+  return {name, file_expectation::kind::lines, holding, lines};
+}
+
+struct bad_input {
+  std::string name;
+  program prog;
+  std::optional<std::string> parameters;         // nullopt: no parameter file
+  std::optional<std::string> catalogue;          // showers.cat; nullopt: none
+  std::function<void(const fs::path&)> prepare;  // more setup after the earlier run's files
+  int status;
+  std::vector<std::string> err_has;  // pieces of the one line on standard error; none: it stays empty
+  long out_lines;                    // lines on standard output; -1: not counted
+  std::vector<file_expectation> files;
+  std::optional<std::string> same_as = std::nullopt;  // a plainly written catalogue that must give the same run
+  bool stdout_to_dev_full = false;
+  bool needs_unprivileged = false;  // a permission fault, which the superuser does not get
+};
+
+void make_dir(const fs::path& dir, const std::string& name) {
+  fs::remove(dir / name);
+  fs::create_directories(dir / name);
+}
+
+std::vector<bad_input> rows() {
+  using P = program;
+  const std::vector<file_expectation> ele_untouched = {old("out.tab"), old("out.dev")};
+  const std::vector<file_expectation> rad_untouched = {old("out.tab"), old("out.dev"), old("debug.d")};
+  const std::string big_number(1 << 20, '7');
+  const std::string binary = GEMINIDS + std::string("\x00\x01\xfe\xff 2 3\n", 9);
+
+  std::string geminids_eleven = GEMINIDS;
+  geminids_eleven.resize(geminids_eleven.rfind(' '));  // without its trailing integer
+  std::string geminids_long = GEMINIDS;
+  geminids_long.pop_back();
+  geminids_long += repeated(" 9", 300000) + "\n";  // 600 kB of values past the twelfth
+
+  return {
+      // ---- Parameter files.
+      {"ElementsParameterFileMissing", P::elements, std::nullopt, GEMINIDS, {}, 2,
+       {"inparams.ele: cannot open: No such file or directory"}, 0, {absent("inparams.ele"), old("out.tab"), old("out.dev")}},
+      {"RadiantsParameterFileMissing", P::radiants, std::nullopt, GEMINIDS, {}, 2,
+       {"inparams.rad: cannot open: No such file or directory"}, 0, {absent("inparams.rad"), old("out.tab"), old("out.dev"), old("debug.d")}},
+      {"ElementsParameterFileEmpty", P::elements, "", GEMINIDS, {}, 2,
+       {"inparams.ele: end of file (the file is empty): item 1 of 1 not read"}, 0, ele_untouched},
+      {"RadiantsParameterFileShort", P::radiants, first_lines(radiants_parameters(), 10), GEMINIDS, {}, 2,
+       {"inparams.rad: end of file after line 10: item 1 of 1 not read"}, 0, rad_untouched},
+      // The read of the comment takes the next line, and every later value is read from the
+      // line above it, until a comment's first word meets the first tolerance.
+      {"ElementsBlankCommentLine", P::elements,
+       [] {
+         std::string p = elements_parameters();
+         p.replace(p.find("Line 3 is a comment"), 19, "   ");
+         return p;
+       }(),
+       GEMINIDS, {}, 2, {"inparams.ele: line 9: item 1: bad value \"Line\" (expected a real number)"}, 0,
+       {old("out.tab"), old("out.dev"), absent("Line")}},
+      // An opening apostrophe with no mate: the comment runs to the end of the file.
+      {"RadiantsCommentStartingWithQuote", P::radiants,
+       "'Tis the parameter file" + radiants_parameters().substr(radiants_parameters().find('\n')), GEMINIDS, {}, 2,
+       {"inparams.rad: end of file after line 16 inside quoted text: item 1 of 1 not read"}, 0, rad_untouched},
+      {"ElementsToleranceThatIsText", P::elements, with_value(ELEMENTS_VALUES, 4, "five"), GEMINIDS, {}, 2,
+       {"inparams.ele: line 10: item 1: bad value \"five\" (expected a real number)"}, 0, ele_untouched},
+      {"RadiantsSwitchThatIsAFraction", P::radiants, with_value(RADIANTS_VALUES, 7, "1.0"), GEMINIDS, {}, 2,
+       {"inparams.rad: line 16: item 1: bad value \"1.0\" (expected an integer)"}, 0, rad_untouched},
+      {"ElementsQuotedNamesWithBlanksAndSlashes", P::elements,
+       parameter_file({"'my data/the showers.cat'", "\"my data/table, first.tab\"", "'my data/it''s;dev.dev'", "1000",
+                       "1000", "1000", "1000", "1000"}),
+       std::nullopt,
+       [](const fs::path& dir) {
+         make_dir(dir, "my data");
+         write_file(dir / "my data" / "the showers.cat", GEMINIDS);
+       },
+       0, {}, 1,
+       {equals("my data/table, first.tab", ELEMENTS_HEADER + GEMINIDS_LINES), equals("my data/it's;dev.dev", ""),
+        old("out.tab"), old("out.dev"), absent("my")}},
+      // Names are used whole, never cut to 24 characters.
+      {"RadiantsNamesLongerThan24Characters", P::radiants,
+       parameter_file({"the_shower_catalogue_of_this_run.cat", "a_result_table_name_longer_than_24_characters.tab",
+                       "a_deviation_list_name_longer_than_24_characters.dev", "5", "5", "5", "3", "0"}),
+       std::nullopt, [](const fs::path& dir) { write_file(dir / "the_shower_catalogue_of_this_run.cat", GEMINIDS); }, 0,
+       {}, 2,
+       {line_count("a_result_table_name_longer_than_24_characters.tab", 5,
+                   "    1     4  1  261.600  112.900   32.300  34.600"),
+        equals("a_deviation_list_name_longer_than_24_characters.dev", ""), absent("a_result_table_name_long"),
+        absent("a_deviation_list_name_lo"), old("out.tab")},
+       std::nullopt},
+
+      // ---- Catalogues that are refused: nothing is written.
+      {"ElementsCatalogueMissing", P::elements, elements_parameters(), std::nullopt, {}, 2,
+       {"showers.cat: cannot open: No such file or directory"}, 0, {absent("showers.cat"), old("out.tab"), old("out.dev")}},
+      {"ElementsCatalogueIsADirectory", P::elements, elements_parameters(), std::nullopt,
+       [](const fs::path& dir) { make_dir(dir, "showers.cat"); }, 2, {"showers.cat: cannot read: Is a directory"}, 0,
+       ele_untouched},
+      {"ElementsCatalogueHeaderLine", P::elements, elements_parameters(),
+       "IAU AdNo LS RA DEC Vg q e arg node i flag\n" + GEMINIDS, {}, 2,
+       {"showers.cat: line 1: item 1: bad value \"IAU\" (expected an integer)"}, 0, ele_untouched},
+      {"RadiantsCatalogueFractionInAnIntegerField", P::radiants, with_value(RADIANTS_VALUES, 7, "1"),
+       GEMINIDS + "13 2.0 235 153.6 22.1 70.26 0.984 0.904 172.4 235 162.1 0\n", {}, 2,
+       {"showers.cat: line 2: item 2: bad value \"2.0\" (expected an integer)"}, 0, rad_untouched},
+      {"ElementsCatalogueNan", P::elements, elements_parameters(), GEMINIDS + "13 2 nan 153.6 22.1 70.26 0 0 0 0 0 0\n",
+       {}, 2, {"showers.cat: line 2: item 3: bad value \"nan\" (expected a real number)"}, 0, ele_untouched},
+      {"ElementsCatalogueInfinity", P::elements, elements_parameters(), "13 2 235 -inf 22.1 70.26 0 0 0 0 0 0\n", {}, 2,
+       {"showers.cat: line 1: item 4: bad value \"-inf\" (expected a real number)"}, 0, ele_untouched},
+      {"RadiantsCatalogueHexNumber", P::radiants, radiants_parameters(), "13 2 235 153.6 22.1 0x1p3 0 0 0 0 0 0\n", {}, 2,
+       {"showers.cat: line 1: item 6: bad value \"0x1p3\" (expected a real number)"}, 0, rad_untouched},
+      // Without its closing mark the quote would run to the end of the file; it is a bad
+      // value where it begins, and the records after it are not silently dropped.
+      {"ElementsCatalogueUnterminatedQuote", P::elements, elements_parameters(),
+       GEMINIDS + "13 2 '235 153.6 22.1 70.26 0.984 0.904 172.4 235 162.1 0\n" + SOUTHERN, {}, 2,
+       {"showers.cat: line 2: item 3: bad value \"'235 153.6 22.1 70.26 0.984 0.904 172.4 ...\" (expected a real "
+        "number)"},
+       0, ele_untouched},
+      {"ElementsCatalogueBinaryBytes", P::elements, elements_parameters(), binary, {}, 2,
+       {"showers.cat: line 2: item 1: bad value \"\\x00\\x01\\xfe\\xff\" (expected an integer)"}, 0, ele_untouched},
+      // A number of a million digits: the message shows its first 40.
+      {"RadiantsCatalogueVeryLongNumber", P::radiants, radiants_parameters(), big_number + " 1 2 3\n", {}, 2,
+       {"showers.cat: line 1: item 1: bad value \"" + big_number.substr(0, 40) + "...\" (expected an integer)"}, 0,
+       rad_untouched},
+
+      // ---- Catalogues that are accepted, with the records they give.
+      {"ElementsCatalogueDExponents", P::elements, elements_parameters(),
+       "4 1 2.616D2 1.129d2 3.23D+1 34.6 1.41d-1 8.98D-01 324.2 261.6 23.5 0\n", {}, 0, {}, 1,
+       {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES), equals("out.dev", "")}},
+      {"RadiantsCatalogueDExponents", P::radiants, radiants_parameters(),
+       "4 1 2.616D2 1.129d2 3.23D+1 34.6 1.41d-1 8.98D-01 324.2 261.6 23.5 0\n", {}, 0, {}, 2,
+       {line_count("out.tab", 5), old("debug.d")}, GEMINIDS},
+      {"ElementsCatalogueRepeats", P::elements, elements_parameters(),
+       "2*4 261.6 112.9 32.3 34.6 0.141 0.898 324.2 2*261.6 0\n", {}, 0, {}, 1,
+       {equals("out.tab",
+               ELEMENTS_HEADER + "    1     4  4  0.14100  0.89800  324.200  261.600  261.600\n" + GEMINIDS_REBUILT)}},
+      {"RadiantsCatalogueRepeats", P::radiants, radiants_parameters(), "4 1 261.6 112.9 32.3 34.6 0.141 0.898 2*261.6 23.5 0\n",
+       {}, 0, {}, 2, {line_count("out.tab", 5)}, "4 1 261.6 112.9 32.3 34.6 0.141 0.898 261.6 261.6 23.5 0\n"},
+      // A slash leaves the rest of the record at zero and ends its line.
+      {"ElementsCatalogueSlash", P::elements, elements_parameters(),
+       "4 1 261.6 112.9 32.3 34.6 0.141 / 0.898 324.2\n" + LEONIDS, {}, 0, {}, 1,
+       {equals("out.tab", ELEMENTS_HEADER + "    1     4  1  0.14100  0.00000    0.000    0.000    0.000\n" +
+                              GEMINIDS_REBUILT + LEONIDS_2_LINES)}},
+      // Null values (two commas, r*) leave fields at zero.
+      {"ElementsCatalogueCommasAndNullValues", P::elements, elements_parameters(),
+       "4,1,261.6,112.9,32.3,34.6,,0.898,,261.6,23.5,0\n13 2 235 153.6 22.1 70.26 3* 235 162.1 0\n", {}, 0, {}, 1,
+       {equals("out.tab", ELEMENTS_HEADER + "    1     4  1  0.00000  0.89800    0.000  261.600   23.500\n" +
+                              GEMINIDS_REBUILT + "    2    13  2  0.00000  0.00000    0.000  235.000  162.100\n" +
+                              LEONIDS_REBUILT)}},
+      // An 11-value line takes the first value of the next line as its twelfth and skips the
+      // rest of it: that shower is lost, later ones read normally.
+      {"ElementsCatalogueElevenValues", P::elements, elements_parameters(), geminids_eleven + "\n" + LEONIDS + SOUTHERN,
+       {}, 0, {}, 1, {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES + SOUTHERN_2_LINES)}},
+      {"RadiantsCatalogueSplitRecords", P::radiants, radiants_parameters(),
+       "\n4 1 261.6 112.9 32.3 34.6\n\n  0.141 0.898\n324.2 261.6 23.5 0\n\n\t\n" + QUADRANTIDS, {}, 0, {}, 3,
+       {line_count("out.tab", 8)}, GEMINIDS + QUADRANTIDS},
+      {"ElementsCrLfLineEnds", P::elements, with_crlf(elements_parameters()), with_crlf(GEMINIDS + LEONIDS), {}, 0, {}, 1,
+       {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES + LEONIDS_2_LINES)}},
+      {"RadiantsCatalogueTrailingBlankLines", P::radiants, radiants_parameters(), GEMINIDS + "\n\n  \n\t\n\n", {}, 0, {}, 2,
+       {line_count("out.tab", 5)}, GEMINIDS},
+      // A record cut short by the end of the file is dropped.
+      {"ElementsCatalogueLastRecordCutShort", P::elements, elements_parameters(), GEMINIDS + "13 2 235 153.6", {}, 0, {},
+       1, {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES)}},
+      {"ElementsCatalogueVeryLongLine", P::elements, elements_parameters(), geminids_long + LEONIDS, {}, 0, {}, 1,
+       {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES + LEONIDS_2_LINES)}},
+      {"ElementsMoreThan5000Records", P::elements, elements_parameters(), repeated(GEMINIDS, 6000), {}, 0, {}, 1,
+       {line_count("out.tab", 2 + 3 * 6000, " 6000     4  1  0.14100  0.89800  324.200  261.600   23.500\n")}},
+      {"RadiantsMoreThan5000Records", P::radiants, radiants_parameters(), repeated(FAR_AWAY, 5001) + GEMINIDS, {}, 0, {},
+       5003, {line_count("out.tab", 2 + 3 * 5002, " 5002     4  1  261.600  112.900   32.300  34.600\n")}},
+      // Far out of range but finite: the runs end. Differences that are not a number are
+      // never listed; an infinite one is.
+      {"ElementsExtremeValues", P::elements, elements_parameters(), EXTREMES, {}, 0, {}, 1,
+       {equals("out.tab", ELEMENTS_HEADER +
+                              "    1   905  5  0.14100  0.89800  324.200  261.600   23.500\n"
+                              "                    NaN  1.00000      NaN      NaN      NaN\n\n"
+                              "    2   906  6  0.14100  0.89800  324.200  261.600   23.500\n"
+                              "                    NaN  1.00000      NaN      NaN      NaN\n\n"
+                              "    3   907  7  0.14100  0.89800  324.200  261.600   23.500\n"
+                              "                    NaN Infinity      NaN   90.000   90.000\n\n"),
+        equals("out.dev", "IAU No. =  907 AdNo. =  7    e_orig = 0.898    e_rec. =   Inf\n")}},
+      {"RadiantsExtremeValues", P::radiants, with_value(RADIANTS_VALUES, 7, "1"), EXTREMES, {}, 0, {}, 4,
+       {line_count("out.tab", 2 + 3 * 3, "    3   907  7  261.600  112.900   32.300********\n"),
+        line_count("debug.d", 3 * 75)}},
+
+      // ---- Output files that cannot be written: a failure, never a success.
+      {"ElementsTableInMissingDirectory", P::elements, with_value(ELEMENTS_VALUES, 1, "'no such dir/out.tab'"), GEMINIDS,
+       {}, 2, {"no such dir/out.tab: cannot create: No such file or directory"}, 0, {old("out.dev"), absent("no such dir")}},
+      {"RadiantsTableIsADirectory", P::radiants, radiants_parameters(), GEMINIDS,
+       [](const fs::path& dir) { make_dir(dir, "out.tab"); }, 2, {"out.tab: cannot create: Is a directory"}, 0,
+       {old("out.dev"), old("debug.d")}},
+      // The table and deviation list are opened before the log, so they are already empty.
+      {"RadiantsLogIsADirectory", P::radiants, with_value(RADIANTS_VALUES, 7, "1"), GEMINIDS,
+       [](const fs::path& dir) { make_dir(dir, "debug.d"); }, 2, {"debug.d: cannot create: Is a directory"}, 0,
+       {equals("out.tab", ""), equals("out.dev", "")}},
+      {"ElementsTableOnAFullDevice", P::elements, with_value(ELEMENTS_VALUES, 1, "'/dev/full'"), GEMINIDS, {}, 2,
+       {"/dev/full: write failed: No space left on device"}, 0, {old("out.tab")}},
+      // Tolerances of 0 list every element; the table is complete before the list fails.
+      {"ElementsDeviationsOnAFullDevice", P::elements,
+       parameter_file({"showers.cat", "out.tab", "'/dev/full'", "0", "0", "0", "0", "0"}), GEMINIDS, {}, 2,
+       {"/dev/full: write failed: No space left on device"}, 0,
+       {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES), old("out.dev")}},
+      {"RadiantsTableOnAFullDevice", P::radiants, with_value(RADIANTS_VALUES, 1, "'/dev/full'"), GEMINIDS + QUADRANTIDS,
+       {}, 2, {"/dev/full: write failed: No space left on device"}, 2, {old("out.tab"), equals("out.dev", "")}},
+      {"RadiantsDeviationsOnAFullDevice", P::radiants,
+       parameter_file({"showers.cat", "out.tab", "'/dev/full'", "0", "0", "0", "0", "0"}), GEMINIDS, {}, 2,
+       {"/dev/full: write failed: No space left on device"}, 1, {line_count("out.tab", 5), old("out.dev")}},
+      // The closing line itself cannot be written: the files are complete, the run is not.
+      {"ElementsStandardOutputOnAFullDevice", P::elements, elements_parameters(), GEMINIDS, {}, 2,
+       {"standard output: write failed: No space left on device"}, -1,
+       {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES), equals("out.dev", "")}, std::nullopt, true},
+      {"ElementsTableInDirectoryWithoutPermission", P::elements, with_value(ELEMENTS_VALUES, 1, "'locked/out.tab'"),
+       GEMINIDS,
+       [](const fs::path& dir) {
+         make_dir(dir, "locked");
+         fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       2, {"locked/out.tab: cannot create: Permission denied"}, 0, {old("out.dev"), absent("locked/out.tab")},
+       std::nullopt, false, true},
+  };
+}
+
+// Rows are named by their name alone in failure messages.
+void PrintTo(const bad_input& row, std::ostream* os) { *os << row.name; }
+
+class BadInput : public ::testing::TestWithParam<bad_input> {};
+
+void expect_files(const fs::path& dir, const std::vector<file_expectation>& files) {
+  for (const file_expectation& f : files) {
+    SCOPED_TRACE(f.name);
+    const fs::path p = dir / f.name;
+    switch (f.state) {
+      case file_expectation::kind::absent:
+        EXPECT_FALSE(fs::exists(p));
+        break;
+      case file_expectation::kind::old:
+      case file_expectation::kind::text:
+        ASSERT_TRUE(fs::is_regular_file(p));
+        EXPECT_EQ(read_file(p), f.text);
+        break;
+      case file_expectation::kind::lines: {
+        ASSERT_TRUE(fs::is_regular_file(p));
+        const std::string text = read_file(p);
+        EXPECT_EQ(count_lines(text), f.lines);
+        if (!f.text.empty()) {
+          EXPECT_NE(text.find(f.text), std::string::npos) << "missing line: " << f.text;
+        }
+        break;
+      }
+    }
+  }
+}
+
+// Lays down the row's inputs and the earlier run's outputs in dir.
+void prepare(const bad_input& row, const fs::path& dir, const std::optional<std::string>& catalogue) {
+  const bool radiants = row.prog == program::radiants;
+  write_file(dir / "out.tab", OLD);
+  write_file(dir / "out.dev", OLD);
+  if (radiants) write_file(dir / "debug.d", OLD);
+  if (row.parameters) write_file(dir / (radiants ? "inparams.rad" : "inparams.ele"), *row.parameters);
+  if (catalogue) write_file(dir / "showers.cat", *catalogue);
+  if (row.prepare) row.prepare(dir);
+}
+
+TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
+  const bad_input& row = GetParam();
+  if (row.needs_unprivileged && ::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, which may create files in a directory without write permission";
+  }
+  const std::string program_name = row.prog == program::radiants ? "radiants" : "elements";
+
+  scratch_dir dir(row.name);
+  prepare(row, dir.path, row.catalogue);
+  const run_result r = run(row.prog, dir.path, row.stdout_to_dev_full);
+
+  EXPECT_EQ(r.status, row.status) << r.err;
+  if (row.err_has.empty()) {
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_EQ(count_lines(r.err), 1u) << r.err;
+    EXPECT_LT(r.err.size(), 300u);
+    EXPECT_EQ(r.err.rfind(program_name + ": ", 0), 0u) << r.err;
+    for (const std::string& piece : row.err_has) EXPECT_NE(r.err.find(piece), std::string::npos) << r.err;
+  }
+  if (!row.stdout_to_dev_full) {
+    // The closing line appears on success only, and then as the last line.
+    const bool closing = r.out.size() >= CLOSING.size() && r.out.compare(r.out.size() - CLOSING.size(), CLOSING.size(), CLOSING) == 0;
+    EXPECT_EQ(closing, row.status == 0) << r.out.substr(0, 500);
+    EXPECT_EQ(r.out.find("Program successfully terminated."), closing ? r.out.size() - CLOSING.size() + 1 : std::string::npos);
+    if (row.out_lines >= 0) {
+      EXPECT_EQ(count_lines(r.out), static_cast<std::size_t>(row.out_lines));
+    }
+  }
+  expect_files(dir.path, row.files);
+
+  if (row.same_as) {
+    SCOPED_TRACE("against the same showers written plainly");
+    scratch_dir plain(row.name + "_plain");
+    prepare(row, plain.path, row.same_as);
+    const run_result p = run(row.prog, plain.path, false);
+    EXPECT_EQ(p.status, r.status);
+    EXPECT_EQ(p.out, r.out);
+    for (const char* name : {"out.tab", "out.dev", "debug.d"}) {
+      EXPECT_EQ(read_file(plain.path / name), read_file(dir.path / name)) << name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadInput, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<bad_input>& info) { return info.param.name; });
+
+}  // namespace
