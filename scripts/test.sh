@@ -13,3 +13,4 @@ cmake --build "$root/build" -j"$jobs"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=ON -DMET_SANITIZE=ON >/dev/null
 cmake --build "$root/build-sanitize" -j"$jobs"
 (cd "$root/build-sanitize" && ctest --output-on-failure -j"$jobs")
+MET_WITH_FUZZ=1 bash "$root/scripts/fuzz-replay.sh"
