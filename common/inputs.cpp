@@ -28,10 +28,23 @@ std::string read_name(record_reader& in) {
   return trimmed_name(std::move(name));
 }
 
-double read_real(record_reader& in) {
+// A comment line, then a line holding one real.
+double read_real_after_comment(record_reader& in) {
+  skip_comment(in);
   double v = 0.0;
   in.read({&v});
   return v;
+}
+
+// The first six lines both parameter files share: comment, catalogue, comment, table,
+// comment, deviation list.
+void read_file_names(record_reader& in, std::string& catalogue, std::string& table, std::string& deviations) {
+  skip_comment(in);
+  catalogue = read_name(in);
+  skip_comment(in);
+  table = read_name(in);
+  skip_comment(in);
+  deviations = read_name(in);
 }
 
 }  // namespace
@@ -52,20 +65,11 @@ radiants_parameters read_radiants_parameters(const std::string& file_name) {
 
 radiants_parameters read_radiants_parameters(record_reader& in) {
   radiants_parameters p;
-  skip_comment(in);
-  p.catalogue_file = read_name(in);
-  skip_comment(in);
-  p.table_file = read_name(in);
-  skip_comment(in);
-  p.deviation_file = read_name(in);
-  skip_comment(in);
-  p.tol_LS = read_real(in);
-  skip_comment(in);
-  p.tol_RA = read_real(in);
-  skip_comment(in);
-  p.tol_DEC = read_real(in);
-  skip_comment(in);
-  p.tol_Vg = read_real(in);
+  read_file_names(in, p.catalogue_file, p.table_file, p.deviation_file);
+  p.tol_LS = read_real_after_comment(in);
+  p.tol_RA = read_real_after_comment(in);
+  p.tol_DEC = read_real_after_comment(in);
+  p.tol_Vg = read_real_after_comment(in);
   skip_comment(in);
   in.read({&p.debug_flag});
   return p;
@@ -85,22 +89,12 @@ elements_parameters read_elements_parameters(const std::string& file_name) {
 
 elements_parameters read_elements_parameters(record_reader& in) {
   elements_parameters p;
-  skip_comment(in);
-  p.catalogue_file = read_name(in);
-  skip_comment(in);
-  p.table_file = read_name(in);
-  skip_comment(in);
-  p.deviation_file = read_name(in);
-  skip_comment(in);
-  p.tol_q = read_real(in);
-  skip_comment(in);
-  p.tol_e = read_real(in);
-  skip_comment(in);
-  p.tol_arg = read_real(in);
-  skip_comment(in);
-  p.tol_node = read_real(in);
-  skip_comment(in);
-  p.tol_i = read_real(in);
+  read_file_names(in, p.catalogue_file, p.table_file, p.deviation_file);
+  p.tol_q = read_real_after_comment(in);
+  p.tol_e = read_real_after_comment(in);
+  p.tol_arg = read_real_after_comment(in);
+  p.tol_node = read_real_after_comment(in);
+  p.tol_i = read_real_after_comment(in);
   return p;
 }
 
