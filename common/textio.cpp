@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "common/run_stop.hpp"
 
 namespace met::textio {
@@ -673,6 +675,18 @@ void output_file::close() {
     err = errno;
   }
   if (failed) throw file_fault(shown_name(file_name_) + ": write failed" + reason(err));
+}
+
+void require_distinct(const output_file& a, const output_file& b) {
+  if (a.f_ == nullptr || b.f_ == nullptr) return;
+  struct stat sa {};
+  struct stat sb {};
+  if (fstat(fileno(a.f_), &sa) != 0 || fstat(fileno(b.f_), &sb) != 0) return;
+  if (S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
+    if (a.file_name_ == b.file_name_) throw file_fault(shown_name(a.file_name_) + ": named for two outputs");
+    throw file_fault(shown_name(a.file_name_) + " and " + shown_name(b.file_name_) +
+                     ": two outputs name the same file");
+  }
 }
 
 void write_stdout(std::string_view text) {

@@ -181,7 +181,12 @@ class output_file {
  private:
   std::string file_name_;
   std::FILE* f_ = nullptr;
+  friend void require_distinct(const output_file& a, const output_file& b);
 };
+
+// Two output files opened on one regular file would overwrite each other's lines: throws a
+// file_fault naming both. A device such as /dev/null may be named twice.
+void require_distinct(const output_file& a, const output_file& b);
 
 // Writes to standard output and flushes at once, so that a failed write is seen where it
 // happens; a failure is a file_fault naming standard output.

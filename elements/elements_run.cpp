@@ -72,6 +72,7 @@ void run_elements(const std::string& parameter_file) {
 
   textio::output_file table(params.table_file);
   textio::output_file deviations(params.deviation_file);
+  textio::require_distinct(table, deviations);
   table.write(header.write({}));
   table.write(rule.write({}));
 

@@ -39,7 +39,12 @@ namespace {
 // The three output files, opened in the order table, deviation list, log.
 struct report_files {
   explicit report_files(const radiants_parameters& par) : table(par.table_file), deviations(par.deviation_file) {
-    if (par.debug_flag == 1) log.emplace("debug.d");
+    textio::require_distinct(table, deviations);
+    if (par.debug_flag == 1) {
+      log.emplace("debug.d");
+      textio::require_distinct(table, *log);
+      textio::require_distinct(deviations, *log);
+    }
   }
   void close_all() {
     table.close();

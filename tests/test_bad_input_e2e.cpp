@@ -364,6 +364,15 @@ std::vector<bad_input> rows() {
       {"RadiantsLogIsADirectory", P::radiants, with_value(RADIANTS_VALUES, 7, "1"), GEMINIDS,
        [](const fs::path& dir) { make_dir(dir, "debug.d"); }, 2, {"debug.d: cannot create: Is a directory"}, 0,
        {equals("out.tab", ""), equals("out.dev", "")}},
+      // Two outputs on one file would overwrite each other's lines; a device may be shared.
+      {"ElementsTableAndDeviationsSameFile", P::elements, with_value(ELEMENTS_VALUES, 2, "'./out.tab'"), GEMINIDS, {}, 2,
+       {"out.tab and ./out.tab: two outputs name the same file"}, 0, {equals("out.tab", ""), old("out.dev")}},
+      {"RadiantsDeviationsOnTheLog", P::radiants,
+       parameter_file({"showers.cat", "out.tab", "debug.d", "5", "5", "5", "3", "1"}), GEMINIDS, {}, 2,
+       {"debug.d: named for two outputs"}, 0, {equals("out.tab", ""), old("out.dev")}},
+      {"ElementsBothOutputsOnNullDevice", P::elements,
+       parameter_file({"showers.cat", "'/dev/null'", "'/dev/null'", "0", "0", "0", "0", "0"}), GEMINIDS, {}, 0, {}, 1,
+       {old("out.tab"), old("out.dev")}},
       {"ElementsTableOnAFullDevice", P::elements, with_value(ELEMENTS_VALUES, 1, "'/dev/full'"), GEMINIDS, {}, 2,
        {"/dev/full: write failed: No space left on device"}, 0, {old("out.tab")}},
       // Tolerances of 0 list every element; the table is complete before the list fails.
