@@ -91,7 +91,9 @@ void check_solution(const search_case& c, const earth_view& ev, bool has, double
   }
 
   const double et = eb_adj[el::e];
-  if (!std::isnan(e_expected)) EXPECT_NEAR(et, e_expected, 1e-12);
+  if (!std::isnan(e_expected)) {
+    EXPECT_NEAR(et, e_expected, 1e-12);
+  }
   // Every result lies on the fine grid of step 0.0001.
   EXPECT_NEAR(et * 1e4, std::round(et * 1e4), 1e-6) << "e' = " << et;
   EXPECT_GE(et, 0.0);

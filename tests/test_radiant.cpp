@@ -82,7 +82,9 @@ TEST(Radiant, AgreesWithTwoBodyVelocity) {
     EXPECT_NEAR(vh * AU_KM / DAY_S, res[4], 1e-9);
     EXPECT_EQ(PREFILL[0], res[0]);  // LS and JD belong to the caller
     EXPECT_EQ(PREFILL[5], res[5]);
-    if (r.earth.x == 0 && r.earth.y == 0 && r.earth.z == 0) EXPECT_NEAR(res[4], res[3], 1e-12 * res[4]);
+    if (r.earth.x == 0 && r.earth.y == 0 && r.earth.z == 0) {
+      EXPECT_NEAR(res[4], res[3], 1e-12 * res[4]);
+    }
   }
 }
 
