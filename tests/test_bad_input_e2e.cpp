@@ -19,21 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_test_support.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using met::test_support::read_file;
+using met::test_support::scratch_dir;
+using met::test_support::write_file;
 
 std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -48,25 +41,6 @@ std::string with_crlf(const std::string& text) {
   for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
 }
-
-// A fresh empty working directory, removed with its contents at the end of the row.
-struct scratch_dir {
-  explicit scratch_dir(const std::string& name)
-      : path(fs::temp_directory_path() / ("met_bad_input_" + name + "_" + std::to_string(::getpid()))) {
-    remove();
-    fs::create_directories(path);
-  }
-  ~scratch_dir() { remove(); }
-  void remove() {
-    std::error_code ec;
-    if (fs::exists(path, ec)) fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (const auto& entry : fs::recursive_directory_iterator(path, ec)) {
-      if (entry.is_directory(ec)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 enum class program { radiants, elements };
 

@@ -12,40 +12,15 @@
 #include "common/records.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
+#include "tests/method_test_support.hpp"
 
 namespace {
 
 using namespace met;
+using namespace met::test_support;
 
 constexpr double kJd = 2451700.25;  // 2000 June 3
 constexpr double kAny = std::numeric_limits<double>::quiet_NaN();  // no expected e' given
-
-method_outputs prefilled() {
-  method_outputs out;
-  for (std::size_t k = 0; k < 6; ++k) {
-    out.res1[k] = -11.0 - k;
-    out.res2[k] = -41.0 - k;
-  }
-  for (std::size_t k = 0; k < 5; ++k) {
-    out.eb1[k] = -21.0 - k;
-    out.eb2[k] = -51.0 - k;
-  }
-  out.d1 = -31.0;
-  out.d2 = -61.0;
-  return out;
-}
-
-struct earth_view {
-  double lon_deg, r, vx, vy_eq, vz_eq;
-};
-earth_view view_at(double jd) {
-  const earth_state s = earthrv((jd - 2451545.0) / 36525.0);
-  double lon = std::atan2(s.y, s.x) / RAD;
-  if (lon < 0) lon += 360;
-  const double eps = 23.439291 * RAD;
-  return {lon, std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), s.vx, s.vy * std::cos(eps) - s.vz * std::sin(eps),
-          s.vy * std::sin(eps) + s.vz * std::cos(eps)};
-}
 
 // Distance in the (q, e) plane from the catalogue orbit to the family member with
 // eccentricity et whose node at true anomaly v_deg lies at distance r.

@@ -15,32 +15,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/file_test_support.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
-// A fresh empty working directory, removed with its contents at the end of the test.
-struct scratch_dir {
-  explicit scratch_dir(const std::string& name)
-      : path(fs::temp_directory_path() / ("met_elements_e2e_" + name + "_" + std::to_string(::getpid()))) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~scratch_dir() { fs::remove_all(path); }
-  fs::path path;
-};
+using met::test_support::read_file;
+using met::test_support::scratch_dir;
+using met::test_support::write_file;
 
 struct run_result {
   int status = -1;

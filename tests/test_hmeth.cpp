@@ -14,11 +14,13 @@
 #include "common/records.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
+#include "tests/method_test_support.hpp"
 #include "methods/node_search.hpp"
 
 namespace {
 
 using namespace met;
+using namespace met::test_support;
 
 constexpr double kJdStart = 2451544.5;  // 2000 January 1.0
 constexpr double kJdEnd = 2451910.5;    // 2001 January 1.0
@@ -26,22 +28,6 @@ constexpr double kJdEnd = 2451910.5;    // 2001 January 1.0
 const earth_window& year_2000() {
   static const earth_window w = make_earth_window(kJdStart, kJdEnd);
   return w;
-}
-
-// Output record with a distinct value in every position, so that untouched ones show.
-method_outputs prefilled() {
-  method_outputs out;
-  for (std::size_t k = 0; k < 6; ++k) {
-    out.res1[k] = -11.0 - k;
-    out.res2[k] = -41.0 - k;
-  }
-  for (std::size_t k = 0; k < 5; ++k) {
-    out.eb1[k] = -21.0 - k;
-    out.eb2[k] = -51.0 - k;
-  }
-  out.d1 = -31.0;
-  out.d2 = -61.0;
-  return out;
 }
 
 orbit_elements orbit(double q, double e, double arg, double node, double incl) {
@@ -63,17 +49,6 @@ double wrap360(double deg) {
 double separation(double a_deg, double b_deg) {
   const double d = wrap360(a_deg - b_deg);
   return d > 180 ? 360 - d : d;
-}
-
-// The Earth at a date, derived here with atan2 and an explicit rotation to the equator.
-struct earth_view {
-  double lon_deg, r, vx, vy_eq, vz_eq;
-};
-earth_view view_at(double jd) {
-  const earth_state s = earthrv((jd - 2451545.0) / 36525.0);
-  const double eps = 23.439291 * RAD;
-  return {wrap360(std::atan2(s.y, s.x) / RAD), std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), s.vx,
-          s.vy * std::cos(eps) - s.vz * std::sin(eps), s.vy * std::sin(eps) + s.vz * std::cos(eps)};
 }
 
 // Checks one completed solution against its definition: the adjusted orbit keeps q and e,

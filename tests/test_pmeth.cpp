@@ -14,44 +14,19 @@
 #include "common/run_stop.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
+#include "tests/method_test_support.hpp"
 
 namespace {
 
 using namespace met;
+using namespace met::test_support;
 
 constexpr double kJd = 2451545.0;  // J2000.0: the Earth lies exactly in the ecliptic (z = 0)
 constexpr double kK = 0.01720209895;
 constexpr double kKmsPerAuDay = 149597870.0 / 86400.0;
 
-method_outputs prefilled() {
-  method_outputs out;
-  for (std::size_t k = 0; k < 6; ++k) {
-    out.res1[k] = -11.0 - k;
-    out.res2[k] = -41.0 - k;
-  }
-  for (std::size_t k = 0; k < 5; ++k) {
-    out.eb1[k] = -21.0 - k;
-    out.eb2[k] = -51.0 - k;
-  }
-  out.d1 = -31.0;
-  out.d2 = -61.0;
-  return out;
-}
-
 approach_result approach_at(double dist, double anomaly_deg) { return approach_result{{kJd, dist, 0.0, 0.0, anomaly_deg}}; }
 const approach_result kNone = approach_at(1111.0, 0.0);
-
-struct earth_view {
-  double lon_deg, r, vx, vy_eq, vz_eq;
-};
-earth_view view_at(double jd) {
-  const earth_state s = earthrv((jd - 2451545.0) / 36525.0);
-  double lon = std::atan2(s.y, s.x) / RAD;
-  if (lon < 0) lon += 360;
-  const double eps = 23.439291 * RAD;
-  return {lon, std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), s.vx, s.vy * std::cos(eps) - s.vz * std::sin(eps),
-          s.vy * std::sin(eps) + s.vz * std::cos(eps)};
-}
 
 double angle_gap_deg(double a, double b) {
   const double g = std::fmod(std::abs(a - b), 360.0);

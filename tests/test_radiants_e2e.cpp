@@ -19,22 +19,15 @@
 #include "common/program.hpp"
 #include "radiants/radiants.hpp"
 
+#include "tests/file_test_support.hpp"
+
 namespace met {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using met::test_support::read_file;
+using met::test_support::scratch_dir;
+using met::test_support::write_file;
 
 std::size_t occurrences(const std::string& text, const std::string& needle) {
   std::size_t n = 0;
@@ -50,16 +43,6 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // A fresh empty directory, removed with its contents at the end of the test.
-struct scratch_dir {
-  explicit scratch_dir(const std::string& name)
-      : path(fs::temp_directory_path() / ("met_radiants_e2e_" + name + "_" + std::to_string(::getpid()))) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~scratch_dir() { fs::remove_all(path); }
-  fs::path path;
-};
-
 std::string parameters(const std::string& catalogue, int debug_flag, const std::string& tolerances = "5.0") {
   std::ostringstream p;
   p << "Catalogue\n" << catalogue << "\nTable\nradiants.tab\nDeviations\nradiants.dev\n"

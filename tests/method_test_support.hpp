@@ -1,0 +1,44 @@
+#pragma once
+// Test-only helpers shared by the tests of the prediction methods.
+
+#include <cmath>
+#include <cstddef>
+
+#include "common/constants.hpp"
+#include "common/earth.hpp"
+#include "common/records.hpp"
+
+namespace met::test_support {
+
+// Output record with a distinct value in every position, so that untouched ones show.
+inline method_outputs prefilled() {
+  method_outputs out;
+  for (std::size_t k = 0; k < 6; ++k) {
+    out.res1[k] = -11.0 - static_cast<double>(k);
+    out.res2[k] = -41.0 - static_cast<double>(k);
+  }
+  for (std::size_t k = 0; k < 5; ++k) {
+    out.eb1[k] = -21.0 - static_cast<double>(k);
+    out.eb2[k] = -51.0 - static_cast<double>(k);
+  }
+  out.d1 = -31.0;
+  out.d2 = -61.0;
+  return out;
+}
+
+// The Earth at a date, derived independently of the methods with atan2 and an explicit
+// rotation to the equator: heliocentric longitude (deg, [0, 360)), distance (au), velocity
+// x and equatorial y, z (au/day).
+struct earth_view {
+  double lon_deg, r, vx, vy_eq, vz_eq;
+};
+inline earth_view view_at(double jd) {
+  const earth_state s = earthrv((jd - 2451545.0) / 36525.0);
+  double lon = std::atan2(s.y, s.x) / RAD;
+  if (lon < 0) lon += 360;
+  const double eps = 23.439291 * RAD;
+  return {lon, std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), s.vx, s.vy * std::cos(eps) - s.vz * std::sin(eps),
+          s.vy * std::sin(eps) + s.vz * std::cos(eps)};
+}
+
+}  // namespace met::test_support
