@@ -26,6 +26,24 @@ inline method_outputs prefilled() {
   return out;
 }
 
+// Output slots as an earlier method might have left them.
+inline method_outputs prior_slots() {
+  method_outputs o;
+  o.res1 = radiant_result{{11, 12, 13, 14, 15, 16}};
+  o.res2 = radiant_result{{21, 22, 23, 24, 25, 26}};
+  o.eb1 = orbit_elements{{0.1, 0.2, 0.3, 0.4, 0.5}};
+  o.eb2 = orbit_elements{{0.6, 0.7, 0.8, 0.9, 1.0}};
+  o.d1 = -1;
+  o.d2 = -2;
+  return o;
+}
+
+// The program's Earth time window, 2000 January 1.0 to 2001 January 1.0, with its grids.
+inline const earth_window& year_window() {
+  static const earth_window w = make_earth_window(2451544.5, 2451910.5);
+  return w;
+}
+
 // The Earth at a date, derived independently of the methods with atan2 and an explicit
 // rotation to the equator: heliocentric longitude (deg, [0, 360)), distance (au), velocity
 // x and equatorial y, z (au/day).

@@ -11,6 +11,7 @@
 #include "common/records.hpp"
 #include "methods/methods.hpp"
 #include "methods/node_search.hpp"
+#include "tests/method_test_support.hpp"
 
 namespace {
 
@@ -19,26 +20,11 @@ using met::NO_SOLUTION;
 using met::orbit_elements;
 using met::radiant_result;
 using met::RAD;
+using met::test_support::prior_slots;
+using met::test_support::year_window;
 
 constexpr double JD_2000 = 2451544.5;  // 2000 January 1.0
 constexpr double JD_2001 = 2451910.5;  // 2001 January 1.0
-
-const met::earth_window& year_window() {
-  static const met::earth_window w = met::make_earth_window(JD_2000, JD_2001);
-  return w;
-}
-
-// Output slots as an earlier method might have left them.
-method_outputs prior_slots() {
-  method_outputs o;
-  o.res1 = radiant_result{{11, 12, 13, 14, 15, 16}};
-  o.res2 = radiant_result{{21, 22, 23, 24, 25, 26}};
-  o.eb1 = orbit_elements{{0.1, 0.2, 0.3, 0.4, 0.5}};
-  o.eb2 = orbit_elements{{0.6, 0.7, 0.8, 0.9, 1.0}};
-  o.d1 = -1;
-  o.d2 = -2;
-  return o;
-}
 
 double wrap360(double x) { return x >= 360 ? x - 360 : x; }
 
