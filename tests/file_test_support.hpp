@@ -1,9 +1,14 @@
 #pragma once
-// Test-only helpers of the end-to-end tests: whole files in and out, and scratch working
-// directories.
+// Test-only helpers of the end-to-end tests: whole files in and out, scratch working
+// directories, runs of the built programs, and comparisons of long texts.
 
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,5 +53,84 @@ struct scratch_dir {
   }
   fs::path path;
 };
+
+enum class program { radiants, elements };
+
+inline std::string executable(program p) { return p == program::radiants ? MET_RADIANTS_EXE : MET_ELEMENTS_EXE; }
+
+struct run_result {
+  int status = -1;  // exit status; -1 when the program did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+struct run_options {
+  std::string launcher;          // command put before the program, e.g. "taskset -c 0"
+  bool stdout_to_dev_full = false;
+};
+
+// Runs a built program in dir with nothing on standard input, killed after two minutes so
+// that a hang fails the test; its standard streams go to files beside dir, not into it.
+inline run_result run(program p, const fs::path& dir, const run_options& options = {}) {
+  const fs::path out = dir.string() + ".stdout";
+  const fs::path err = dir.string() + ".stderr";
+  const std::string command = "cd '" + dir.string() + "' && " + options.launcher + " timeout 120 '" + executable(p) +
+                              "' </dev/null >'" + (options.stdout_to_dev_full ? std::string("/dev/full") : out.string()) +
+                              "' 2>'" + err.string() + "'";
+  const int raw = std::system(command.c_str());
+  run_result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_file(out);
+  r.err = read_file(err);
+  std::error_code ec;
+  fs::remove(out, ec);
+  fs::remove(err, ec);
+  return r;
+}
+
+// Launcher that keeps a program on one CPU (the first this process may use), so that it
+// computes on one thread.
+inline std::string one_cpu_launcher() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cpu = 0;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    while (cpu < CPU_SETSIZE - 1 && !CPU_ISSET(cpu, &set)) ++cpu;
+  }
+  return "taskset -c " + std::to_string(cpu);
+}
+
+// SHA-256 digest of a file in hexadecimal, as sha256sum prints it; empty when it fails.
+inline std::string sha256_of(const fs::path& p) {
+  const std::string command = "sha256sum '" + p.string() + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  char digest[65] = {};
+  const std::size_t n = std::fread(digest, 1, 64, pipe);
+  ::pclose(pipe);
+  return n == 64 ? std::string(digest, 64) : "";
+}
+
+// Where two texts first differ, for the message of a failed comparison: the line number,
+// both lines and both line counts. Empty when the texts are equal.
+inline std::string first_difference(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return "";
+  std::istringstream a(actual), e(expected);
+  std::string la, le;
+  std::size_t line = 0;
+  for (;;) {
+    ++line;
+    const bool more_a = static_cast<bool>(std::getline(a, la));
+    const bool more_e = static_cast<bool>(std::getline(e, le));
+    if (!more_a && !more_e) break;
+    if (!more_a || !more_e || la != le) {
+      std::ostringstream m;
+      m << "first difference at line " << line << "\n  actual:   " << (more_a ? "\"" + la + "\"" : "<end>")
+        << "\n  expected: " << (more_e ? "\"" + le + "\"" : "<end>");
+      return m.str();
+    }
+  }
+  return "the texts differ only in their last line feed";
+}
 
 }  // namespace met::test_support
