@@ -15,22 +15,34 @@ constexpr std::int64_t MONTH_DAYS[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 
 // Divisibility with the truncating remainder: -4 is divisible by 4, -1 is not.
 constexpr bool divisible(std::int64_t n, std::int64_t k) { return n % k == 0; }
 
+// Integer quotient n/k rounded toward minus infinity (k > 0): the number of leap years in a
+// span of years that may reach back before the epoch of the count.
+constexpr std::int64_t floor_div(std::int64_t n, std::int64_t k) {
+  return (n % k != 0 && n < 0) ? n / k - 1 : n / k;
+}
+
+// Leap year of the calendar (any year but 0): every fourth year of the Julian calendar,
+// AD 4, 8, ... and 1 BC, 5 BC, ... (the years whose astronomical number, year + 1 before
+// AD 1, is divisible by 4); from 1583 on the Gregorian centuries only when divisible by 400.
+constexpr bool leap_year(std::int64_t year) {
+  if (year < 0) return divisible(year + 1, 4);
+  if (year > 1582 && divisible(year, 100)) return divisible(year, 400);
+  return divisible(year, 4);
+}
+
 // Largest quotient D/365.25 (or D/365.242198) accepted by invjul: far beyond any calendar of
 // use, but small enough that every day count and year below fits its integer type.
 constexpr double MAX_YEARS = 1.0e9;
 
 }  // namespace
 
-// Julian date of a calendar date.
-//
-// Given:    year (no year 0 in the calendar; -1 is 1 BC), month 1..12, day with its fraction
-// Returned: Julian date, and Julian centuries from JD 2415020.0 (1900 January 0.5)
-//
-// Notes: the day count B before the year and the epoch C are taken per calendar range: the
-// Gregorian years from 1583, the year of the reform (1582, ten days dropped after October 4),
-// the Julian years 1..1581, the years -4713..-1, and the years before that (with year 0 also
-// counted on that last branch). Integer division truncates toward zero. Leap years: every
-// fourth year, except Gregorian centuries not divisible by 400; 1 BC (-1) is a leap year. The
+// The day count B before the year and the epoch C are taken per calendar range: the Gregorian
+// years from 1583 (epoch 1583 January 1.0), the year of the reform (1582, ten days dropped
+// after October 4), the Julian years 1..1581 (epoch AD 1 January 1.0) and the Julian years
+// before AD 1, counted from 4713 BC January 1.0 = JD -0.5 in both directions. Year y before
+// AD 1 is the astronomical year y + 1; the leap years from 4713 BC (astronomical -4712, a leap
+// year) up to the year before it number floor((y + 4716)/4), negative before 4713 BC. The
+// integer divisions of the other ranges truncate toward zero on positive counts. The
 // arithmetic is done on 64-bit integers so that no year within the 32-bit range overflows.
 julian_result julian(std::int32_t year, std::int32_t month, double day) {
   const std::int64_t y = year;
@@ -45,20 +57,16 @@ julian_result julian(std::int32_t year, std::int32_t month, double day) {
   } else if (y >= 1) {
     b = (y - 1) * 365 + (y - 1) / 4;
     c = 1721423.5;
-  } else if (y >= -4713 && y <= -1) {
-    b = (y + 4713) * 365 + (y + 4715) / 4;
+  } else if (y <= -1) {
+    b = (y + 4713) * 365 + floor_div(y + 4716, 4);
     c = -0.5;
   } else {
-    b = (y + 4713) * 365 - (-4712 - y) / 4;
+    // Year 0 keeps the reading it has always had: a leap year counted from one day before
+    // AD 1 January 1.0, the day count of AD 1 (1721424 days from 4713 BC January 1) less one.
+    b = 1721423;
     c = -0.5;
   }
-
-  bool leap;
-  if (y > 1582 && divisible(y, 100) && !divisible(y, 400)) {
-    leap = false;
-  } else {
-    leap = divisible(y, 4) || y == -1;
-  }
+  const bool leap = y == 0 || leap_year(y);
 
   // Months before the given one; a month outside 1..12 counts at most the twelve months.
   for (std::int32_t m = 1; m < month && m <= 12; ++m) {
@@ -71,18 +79,13 @@ julian_result julian(std::int32_t year, std::int32_t month, double day) {
   return out;
 }
 
-// Calendar date of a Julian date.
-//
-// Given:    Julian date (days)
-// Returned: year (no year 0), month 1..12 and day with its fraction
-//
-// Notes: X = JD + 1 is split by range: before -4712 (a proleptic count from an epoch 9999
-// years earlier), the Julian years from 4713 BC, the Julian years from AD 1, the remainder
-// of 1582 after the reform, the Gregorian years to 1999 and those from 2000 on. The year
-// within each range comes from a truncated quotient by the mean year, corrected by one when
-// the day count falls below the first day. A Julian date that is not a finite number, or one
-// so far out that the year count exceeds a billion years, gives year 0, month 0 and a NaN
-// day.
+// X = JD + 1 is split by range: the Julian years before AD 1, counted from 4713 BC January 1.0
+// in both directions; the Julian years from AD 1; the remainder of 1582 after the reform; the
+// Gregorian years to 1999 and those from 2000 on. The year within each range comes from the
+// quotient of the day count by the mean year rounded down, corrected by one year when the day
+// count then falls before the first day of that year. Year n of the count from 4713 BC is the
+// astronomical year n - 4712 (year n - 4713 in the numbering without a year 0), a leap year when
+// n is divisible by 4, so ceil(n/4) = floor((n + 3)/4) leap days precede it, for negative n too.
 calendar_date invjul(double jd) {
   const double x = jd + 1.0;
   const calendar_date undefined{0, 0, std::numeric_limits<double>::quiet_NaN()};
@@ -91,34 +94,23 @@ calendar_date invjul(double jd) {
   double d;
   std::int64_t n;
   std::int64_t y;
-  // Truncated quotient by the mean year, or false when it lies outside the supported range.
+  // Quotient by the mean year rounded down (the truncation of the positive quotients from AD 1
+  // on), or false when it lies outside the supported range.
   auto years = [&](double days, double per_year) {
     const double quotient = days / per_year;
     if (!(std::abs(quotient) < MAX_YEARS)) return false;
-    n = static_cast<std::int64_t>(quotient);
+    n = static_cast<std::int64_t>(std::floor(quotient));
     return true;
   };
 
-  if (x < 0.5) {
-    d = x + 1930711.5;
-    if (!years(d, 365.25)) return undefined;
-    d = d - static_cast<double>(n * 365 + n / 4);
-    if (d < 1) {
-      d = d + 365;
-      if (divisible(n, 4)) d = d + 1;
-      n = n - 1;
-    }
-    y = n - 9999;
-  } else if (x < 1721424.5) {
+  if (x < 1721424.5) {
     d = x + 0.5;
     if (!years(d, 365.25)) return undefined;
-    const std::int64_t t = n * 365 + (n + 2) / 4;
-    if (d > 1721118.0) d = d - 1;
-    d = d - static_cast<double>(t);
+    d = d - static_cast<double>(n * 365 + floor_div(n + 3, 4));
     if (d < 1) {
       n = n - 1;
       d = d + 365;
-      if (divisible(n + 3, 4)) d = d + 1;
+      if (divisible(n, 4)) d = d + 1;
     }
     y = n - 4713;
   } else if (x < 2299161.5) {
@@ -170,12 +162,7 @@ calendar_date invjul(double jd) {
     y = n + 2000;
   }
 
-  // February of the year found; only then is a year 0 read as 1 BC.
-  std::int64_t february = 28;
-  if (divisible(y, 4)) february = 29;
-  if (y > 1582 && divisible(y, 100)) february = 28;
-  if (y > 1582 && divisible(y, 400)) february = 29;
-  if (y == 0) y = -1;
+  const std::int64_t february = leap_year(y) ? 29 : 28;
 
   std::int32_t m = 1;
   for (;;) {
