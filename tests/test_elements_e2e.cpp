@@ -4,15 +4,10 @@
 // consistency check, and the input faults.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "tests/file_test_support.hpp"
@@ -20,28 +15,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using met::test_support::program;
 using met::test_support::read_file;
+using met::test_support::run_result;
 using met::test_support::scratch_dir;
 using met::test_support::write_file;
 
-struct run_result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program in dir with no input on its standard input.
-run_result run_elements(const fs::path& dir) {
-  const std::string command = "cd '" + dir.string() + "' && '" MET_ELEMENTS_EXE "' </dev/null >stdout.txt 2>stderr.txt";
-  const int raw = std::system(command.c_str());
-  run_result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = read_file(dir / "stdout.txt");
-  r.err = read_file(dir / "stderr.txt");
-  fs::remove(dir / "stdout.txt");
-  fs::remove(dir / "stderr.txt");
-  return r;
-}
+run_result run_elements(const fs::path& dir) { return met::test_support::run(program::elements, dir); }
 
 // inparams.ele naming showers.cat, out.tab and out.dev. The tolerance of q is the exact
 // difference between the Geminids' catalogue q and the q rebuilt from their radiant

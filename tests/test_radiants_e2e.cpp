@@ -4,13 +4,9 @@
 // the number of threads.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,6 +21,7 @@ namespace met {
 namespace {
 
 namespace fs = std::filesystem;
+using met::test_support::program;
 using met::test_support::read_file;
 using met::test_support::scratch_dir;
 using met::test_support::write_file;
@@ -42,20 +39,19 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// A fresh empty directory, removed with its contents at the end of the test.
-std::string parameters(const std::string& catalogue, int debug_flag, const std::string& tolerances = "5.0") {
+// Each tolerance has its own value; the Geminids miss their RA and DEC by amounts that lie
+// between them (0.43 and 0.049 deg), so each is seen against its own tolerance.
+std::string parameters(const std::string& catalogue, int debug_flag) {
   std::ostringstream p;
   p << "Catalogue\n" << catalogue << "\nTable\nradiants.tab\nDeviations\nradiants.dev\n"
-    << "Tolerance of LS, deg\n" << tolerances << "\nTolerance of RA, deg\n" << tolerances
-    << "\nTolerance of DEC, deg\n" << tolerances << "\nTolerance of Vg, km/s\n3.0\n"
+    << "Tolerance of LS, deg\n0.8\nTolerance of RA, deg\n0.4\n"
+    << "Tolerance of DEC, deg\n0.04\nTolerance of Vg, km/s\n0.5\n"
     << "Log switch\n" << debug_flag << "\n";
   return p.str();
 }
 
-struct run_result {
-  int status = -1;
-  std::string out;
-  std::string err;
+// A run: the process and the three files it writes.
+struct run_result : met::test_support::run_result {
   std::string table;
   std::string deviations;
   std::string log;
@@ -67,19 +63,10 @@ void collect_files(const fs::path& dir, run_result& r) {
   r.log = read_file(dir / "debug.d");
 }
 
-// Runs the built program in dir; its standard streams go to files beside dir, not into it.
+// Runs the built program in dir.
 run_result run_program(const fs::path& dir) {
-  const fs::path out = dir.string() + ".stdout";
-  const fs::path err = dir.string() + ".stderr";
-  const std::string command = "cd '" + dir.string() + "' && '" + MET_RADIANTS_EXE + "' > '" + out.string() +
-                              "' 2> '" + err.string() + "'";
-  const int rc = std::system(command.c_str());
   run_result r;
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.out = read_file(out);
-  r.err = read_file(err);
-  fs::remove(out);
-  fs::remove(err);
+  static_cast<met::test_support::run_result&>(r) = met::test_support::run(program::radiants, dir);
   collect_files(dir, r);
   return r;
 }
@@ -157,24 +144,30 @@ TEST(RadiantsRun, FixtureWithLogLayoutAndCarryOver) {
     EXPECT_EQ(table[4 + 3 * k], "");
   }
   EXPECT_EQ(table[2], "    1   901  1" + table[2].substr(14));
-  EXPECT_EQ(table[5].substr(23), "  112.900   32.300  34.600") << "Geminids: catalogue radiant as read";
-  EXPECT_NE(table[6].back(), '-') << "Geminids have a solution";
+  // The Geminids: catalogue radiant as read, and the B-method's solution.
+  EXPECT_EQ(table[5], "    2     4  1  261.600  112.900   32.300  34.600");
+  EXPECT_EQ(table[6], "                260.890  112.472   32.251  34.907   B");
   // No solution: the descending node (200 + 180 - 360) since 200 - 0 > 180, zeros and '-'.
   EXPECT_EQ(table[8], "    3   902  2   20.000   50.000   10.000  20.000");
   EXPECT_EQ(table[9], "                  0.000    0.000    0.000   0.000   -");
 
-  // Deviation list: the zeros of shower 902 miss everything; the Geminids are within 5 deg.
-  const std::string far_lines =
-      "IAU No. =  902  AdNo. =  2   LS_orig = 100.00   LS_rec. =   0.00\n"
-      "IAU No. =  902  AdNo. =  2   RA_orig =  50.00   RA_rec. =   0.00\n"
-      "IAU No. =  902  AdNo. =  2  DEC_orig =  10.00  DEC_rec. =   0.00\n"
-      "IAU No. =  902  AdNo. =  2  V_g_orig = 20.000  V_g_rec. =  0.000\n";
-  EXPECT_NE(r.deviations.find(far_lines), std::string::npos) << r.deviations;
-  EXPECT_EQ(r.deviations.find("IAU No. =    4"), std::string::npos) << r.deviations;
-  const std::regex deviation_line(
-      R"(IAU No. =[ \d]{4}\d  AdNo. =[ \d]{2}\d  ( LS|( RA)|DEC|V_g)_orig =[ -.\d]{7}  ( LS|( RA)|DEC|V_g)_rec\. =[ -.\d]{7})");
-  for (const std::string& line : lines_of(r.deviations))
-    EXPECT_TRUE(std::regex_match(line, deviation_line)) << line;
+  // Deviation list: the Geminids miss their RA and DEC tolerances only; the zeros of shower
+  // 902 miss everything; the parabolas' predictions are far off.
+  EXPECT_EQ(r.deviations,
+            "IAU No. =  901  AdNo. =  1   LS_orig = 261.60   LS_rec. = 219.78\n"
+            "IAU No. =  901  AdNo. =  1   RA_orig = 112.90   RA_rec. = 200.23\n"
+            "IAU No. =  901  AdNo. =  1  DEC_orig =  32.30  DEC_rec. =  -1.63\n"
+            "IAU No. =  901  AdNo. =  1  V_g_orig = 34.600  V_g_rec. = 42.546\n"
+            "IAU No. =    4  AdNo. =  1   RA_orig = 112.90   RA_rec. = 112.47\n"
+            "IAU No. =    4  AdNo. =  1  DEC_orig =  32.30  DEC_rec. =  32.25\n"
+            "IAU No. =  902  AdNo. =  2   LS_orig = 100.00   LS_rec. =   0.00\n"
+            "IAU No. =  902  AdNo. =  2   RA_orig =  50.00   RA_rec. =   0.00\n"
+            "IAU No. =  902  AdNo. =  2  DEC_orig =  10.00  DEC_rec. =   0.00\n"
+            "IAU No. =  902  AdNo. =  2  V_g_orig = 20.000  V_g_rec. =  0.000\n"
+            "IAU No. =  903  AdNo. =  3   LS_orig = 261.60   LS_rec. = 145.89\n"
+            "IAU No. =  903  AdNo. =  3   RA_orig = 112.90   RA_rec. = 337.96\n"
+            "IAU No. =  903  AdNo. =  3  DEC_orig =  32.30  DEC_rec. =  -7.83\n"
+            "IAU No. =  903  AdNo. =  3  V_g_orig = 34.600  V_g_rec. = 35.421\n");
 
   // Log: per shower a heading, the MOID line, six method blocks and a line holding one blank.
   const std::vector<std::string> log = lines_of(r.log);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,10 +16,13 @@
 #include "common/calendar.hpp"
 #include "common/constants.hpp"
 #include "common/earth.hpp"
+#include "geometry/geometry.hpp"
+#include "methods/methods.hpp"
 #include "radiants/method_table.hpp"
 #include "radiants/prediction.hpp"
 #include "radiants/reports.hpp"
 #include "radiants/shower_compute.hpp"
+#include "tests/method_test_support.hpp"
 
 namespace met {
 namespace {
@@ -127,12 +132,15 @@ TEST(DeviationWrap, ShiftsOnlyAcrossZeroAndNeverAt90Or270) {
   }
 }
 
-TEST(Deviations, StrictlyGreaterThanTheTolerance) {
+// Each quantity against its own tolerance, all four different (LS 1, RA 2, DEC 3, Vg 4):
+// the rows with one difference for all four quantities lie between the tolerances, so that
+// a quantity tested against another one's tolerance gets a different flag.
+TEST(Deviations, EachQuantityAgainstItsOwnTolerance) {
   radiants_parameters tol;
-  tol.tol_LS = 5;
-  tol.tol_RA = 5;
-  tol.tol_DEC = 5;
-  tol.tol_Vg = 3;
+  tol.tol_LS = 1;
+  tol.tol_RA = 2;
+  tol.tol_DEC = 3;
+  tol.tol_Vg = 4;
   shower_record s;
   s.ls = 10;
   s.ra = 20;
@@ -141,25 +149,58 @@ TEST(Deviations, StrictlyGreaterThanTheTolerance) {
 
   struct {
     const char* name;
-    prediction p;
-    double tol;  // used for all four tolerances when not NaN
+    double diff;  // added to every catalogue value
     deviations expected;
   } const cases[] = {
-      {"differences equal to the tolerances", {15, 25, -25, 43, 0}, NaN, {false, false, false, false}},
-      {"just beyond", {15.001, 14.99, -35.001, 36.99, 0}, NaN, {true, true, true, true}},
-      {"zero tolerance, equal values", {10, 20, -30, 40, 0}, 0, {false, false, false, false}},
-      {"negative tolerance counts every shower", {10, 20, -30, 40, 0}, -1, {true, true, true, true}},
-      {"NaN prediction writes no line", {NaN, NaN, NaN, NaN, 0}, 0, {false, false, false, false}},
+      {"0.5: below every tolerance", 0.5, {false, false, false, false}},
+      {"1: equal to the LS tolerance", 1, {false, false, false, false}},
+      {"1.5: between LS and RA", 1.5, {true, false, false, false}},
+      {"2: equal to the RA tolerance", 2, {true, false, false, false}},
+      {"2.5: between RA and DEC", 2.5, {true, true, false, false}},
+      {"-2.5: the other way", -2.5, {true, true, false, false}},
+      {"3.5: between DEC and Vg", 3.5, {true, true, true, false}},
+      {"4: equal to the Vg tolerance", 4, {true, true, true, false}},
+      {"4.5: beyond every tolerance", 4.5, {true, true, true, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    radiants_parameters par = tol;
-    if (!std::isnan(c.tol)) par.tol_LS = par.tol_RA = par.tol_DEC = par.tol_Vg = c.tol;
-    const deviations d = find_deviations(s, c.p, par);
+    const prediction p{s.ls + c.diff, s.ra + c.diff, s.dec + c.diff, s.vg + c.diff, 0};
+    const deviations d = find_deviations(s, p, tol);
     EXPECT_EQ(d.ls, c.expected.ls);
     EXPECT_EQ(d.ra, c.expected.ra);
     EXPECT_EQ(d.dec, c.expected.dec);
     EXPECT_EQ(d.vg, c.expected.vg);
+  }
+}
+
+TEST(Deviations, ZeroNegativeAndNotANumber) {
+  shower_record s;
+  s.ls = 10;
+  s.ra = 20;
+  s.dec = -30;
+  s.vg = 40;
+  struct {
+    const char* name;
+    prediction p;
+    double tol;  // all four tolerances
+    bool expected;
+  } const cases[] = {
+      {"zero tolerance, equal values", {10, 20, -30, 40, 0}, 0, false},
+      {"zero tolerance, values one rounding apart", {std::nextafter(10.0, 11.0), std::nextafter(20.0, 21.0),
+                                                     std::nextafter(-30.0, -31.0), std::nextafter(40.0, 41.0), 0},
+       0, true},
+      {"negative tolerance counts every shower", {10, 20, -30, 40, 0}, -1, true},
+      {"NaN prediction writes no line", {NaN, NaN, NaN, NaN, 0}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    radiants_parameters par;
+    par.tol_LS = par.tol_RA = par.tol_DEC = par.tol_Vg = c.tol;
+    const deviations d = find_deviations(s, c.p, par);
+    EXPECT_EQ(d.ls, c.expected);
+    EXPECT_EQ(d.ra, c.expected);
+    EXPECT_EQ(d.dec, c.expected);
+    EXPECT_EQ(d.vg, c.expected);
   }
 }
 
@@ -358,6 +399,75 @@ TEST(SpeculativeSlots, SettlingRecomputesOnlyWhenPriorSlotsWereRead) {
     expect_same_slots(o.after[1], carried);
     expect_same_slots(c, carried);
   }
+}
+
+// Slots equal to the last bit, NaNs included.
+bool same_slots(const method_outputs& a, const method_outputs& b) {
+  const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  return same(a.res1, b.res1) && same(a.eb1, b.eb1) && same(a.d1, b.d1) && same(a.res2, b.res2) &&
+         same(a.eb2, b.eb2) && same(a.d2, b.d2) && a.read_prior_contents == b.read_prior_contents;
+}
+
+// The wiring of the method table, run through the table itself: every row leaves the slots
+// exactly as its method called with the shower's inputs in their documented order does.
+// The Geminids' two closest approaches differ and both lie within 100 au, and their date
+// from the solar longitude is no end of the window, so a row that calls another method,
+// passes another date or exchanges the two approaches leaves other slots (checked below).
+TEST(MethodTable, EachRowCallsItsMethodWithTheShowersInputs) {
+  const earth_window win = make_earth_window(julian(2000, 1, 1.0).jd, julian(2001, 1, 1.0).jd);
+  const shower_record s = geminids();
+  shower_input in;
+  in.eb = s.orbit;
+  in.win = &win;
+  in.jd_ls = jd_of_solar_longitude(s.ls);
+  approach(win, in.eb, in.app1, in.app2);
+  ASSERT_LT(in.app1[ap::dist], 100.0);
+  ASSERT_LT(in.app2[ap::dist], 100.0);
+  ASSERT_NE(in.app1, in.app2);
+
+  using call = std::function<void(method_outputs&)>;
+  const struct {
+    char letter;
+    call direct;
+  } rows[] = {
+      {'Q', [&](method_outputs& o) { qmeth(in.jd_ls, in.eb, o); }},
+      {'B', [&](method_outputs& o) { bmeth(in.jd_ls, in.eb, o); }},
+      {'W', [&](method_outputs& o) { wmeth(win, in.eb, o); }},
+      {'A', [&](method_outputs& o) { ameth(win, in.eb, o); }},
+      {'H', [&](method_outputs& o) { hmeth(win, in.eb, o); }},
+      {'P', [&](method_outputs& o) { pmeth(in.app1, in.app2, in.eb, o); }},
+  };
+  ASSERT_EQ(std::size(rows), method_count);
+  const auto outputs_of = [](const call& f) {
+    method_outputs o = test_support::prior_slots();
+    f(o);
+    return o;
+  };
+
+  std::vector<method_outputs> expected;
+  for (std::size_t m = 0; m < method_count; ++m) {
+    SCOPED_TRACE(rows[m].letter);
+    EXPECT_EQ(method_table[m].letter, rows[m].letter);
+    method_outputs via_table = test_support::prior_slots();
+    method_table[m].run(in, via_table);
+    expected.push_back(outputs_of(rows[m].direct));
+    EXPECT_TRUE(same_slots(via_table, expected.back()));
+  }
+
+  // The fixture tells the rows apart, and a miswired row from the right one.
+  for (std::size_t m = 0; m < method_count; ++m)
+    for (std::size_t n = m + 1; n < method_count; ++n)
+      EXPECT_FALSE(same_slots(expected[m], expected[n])) << rows[m].letter << " and " << rows[n].letter;
+  const struct {
+    const char* name;
+    std::size_t row;
+    call wrong;
+  } miswired[] = {
+      {"P with the approaches exchanged", 5, [&](method_outputs& o) { pmeth(in.app2, in.app1, in.eb, o); }},
+      {"Q at the start of the window", 0, [&](method_outputs& o) { qmeth(win.jd1, in.eb, o); }},
+      {"B at the start of the window", 1, [&](method_outputs& o) { bmeth(win.jd1, in.eb, o); }},
+  };
+  for (const auto& w : miswired) EXPECT_FALSE(same_slots(outputs_of(w.wrong), expected[w.row])) << w.name;
 }
 
 }  // namespace
