@@ -44,6 +44,22 @@ inline const earth_window& year_window() {
   return w;
 }
 
+// Angle brought into [0, 360) deg by whole turns, from any finite angle.
+inline double wrap360(double deg) {
+  deg = std::fmod(deg, 360.0);
+  if (deg < 0) deg += 360.0;
+  return deg < 360.0 ? deg : 0.0;  // a tiny negative angle plus 360 rounds to 360
+}
+
+// Smallest angle between two directions, deg, in [0, 180].
+inline double separation_deg(double a_deg, double b_deg) {
+  const double d = wrap360(a_deg - b_deg);
+  return d > 180 ? 360 - d : d;
+}
+
+// The Earth's heliocentric distance in a state, au, summed as the methods sum it.
+inline double distance_of(const earth_state& s) { return std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z); }
+
 // The Earth at a date, derived independently of the methods with atan2 and an explicit
 // rotation to the equator: heliocentric longitude (deg, [0, 360)), distance (au), velocity
 // x and equatorial y, z (au/day).
@@ -55,7 +71,7 @@ inline earth_view view_at(double jd) {
   double lon = std::atan2(s.y, s.x) / RAD;
   if (lon < 0) lon += 360;
   const double eps = 23.439291 * RAD;
-  return {lon, std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), s.vx, s.vy * std::cos(eps) - s.vz * std::sin(eps),
+  return {lon, distance_of(s), s.vx, s.vy * std::cos(eps) - s.vz * std::sin(eps),
           s.vy * std::sin(eps) + s.vz * std::cos(eps)};
 }
 

@@ -26,19 +26,16 @@ using met::NO_SOLUTION;
 using met::orbit_elements;
 using met::radiant_result;
 using met::RAD;
+using met::test_support::distance_of;
 using met::test_support::prior_slots;
+using met::test_support::view_at;
+using met::test_support::wrap360;
 using met::test_support::year_window;
-
 
 method_outputs run(const orbit_elements& eb) {
   method_outputs out = prior_slots();
   met::ameth(year_window(), eb, out);
   return out;
-}
-
-double earth_distance(double jd) {
-  const met::earth_state s = met::earthrv(met::centuries_since_j2000(jd));
-  return std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
 }
 
 // Cosine of the node's true anomaly for an orbit whose node lies at distance r.
@@ -78,7 +75,9 @@ TEST(AMethod, OrbitsThatCannotMeetTheEarth) {
 
 // A converged solution: the node of the adjusted orbit lies at the Earth's distance on the
 // date found, at the Earth's longitude; q, e and the direction of perihelion are kept; the
-// tilt on the catalogue's side of 90 deg wins for a clearly inclined orbit.
+// tilt on the catalogue's side of 90 deg wins for a clearly inclined orbit; the change
+// measure is the D-criterion of the adjusted orbit and the radiant that of its node seen
+// from the Earth on that date.
 TEST(AMethod, ConvergedSolutionsMeetTheEarthAndKeepThePerihelionDirection) {
   const orbit_elements cases[] = {
       {{0.5, 0.6, 40.0, 100.0, 30.0}},
@@ -120,16 +119,19 @@ TEST(AMethod, ConvergedSolutionsMeetTheEarthAndKeepThePerihelionDirection) {
         EXPECT_GE(v, 180.0 - 1e-9) << ctx;
       }
       const double r_node = eb[met::el::q] * (1 + eb[met::el::e]) / (1 + eb[met::el::e] * std::cos(v * RAD));
-      EXPECT_NEAR(r_node, earth_distance(res[met::rr::jd]), 1e-4) << ctx << " solution " << k;
+      const auto earth = view_at(res[met::rr::jd]);
+      EXPECT_NEAR(r_node, earth.r, 1e-4) << ctx << " solution " << k;
 
-      double node_lon = ebk[met::el::node] + (descending ? 180 : 0);
-      if (node_lon >= 360) node_lon -= 360;
-      double earth_lon = res[met::rr::ls] + 180;
-      if (earth_lon >= 360) earth_lon -= 360;
-      EXPECT_NEAR(earth_lon, node_lon, 0.02) << ctx << " solution " << k;
+      const double node_lon = wrap360(ebk[met::el::node] + (descending ? 180 : 0));
+      EXPECT_NEAR(wrap360(res[met::rr::ls] + 180), node_lon, 0.02) << ctx << " solution " << k;
       EXPECT_GE(res[met::rr::ls], 0.0);
       EXPECT_LT(res[met::rr::ls], 360.0);
-      EXPECT_GT(res[met::rr::vg], 0.0);
+
+      EXPECT_EQ(k == 1 ? out.d1 : out.d2, met::dcrit(eb, ebk)) << ctx << " solution " << k;
+      radiant_result expected{};
+      met::radiant(ebk, v, earth.vx, earth.vy_eq, earth.vz_eq, expected);
+      for (std::size_t p = met::rr::ra; p <= met::rr::vh; ++p)
+        EXPECT_NEAR(res[p], expected[p], 1e-9) << ctx << " solution " << k << " position " << p;
     }
   }
 }
@@ -160,7 +162,7 @@ TEST(AMethod, NodeCosineJustBeyondMinusOneIsClampedForSolutionTwo) {
   const method_outputs out = run(eb);
   const method_outputs prior = prior_slots();
 
-  const double c = node_cosine(eb, earth_distance(out.res1[met::rr::jd]));
+  const double c = node_cosine(eb, view_at(out.res1[met::rr::jd]).r);
   ASSERT_LT(c, -1.0);
   ASSERT_GE(c, -1.000000001);
 
@@ -169,6 +171,65 @@ TEST(AMethod, NodeCosineJustBeyondMinusOneIsClampedForSolutionTwo) {
   EXPECT_EQ(out.eb2[met::el::arg], 360.0);
   EXPECT_EQ(out.eb2[met::el::node], prior.eb2[met::el::node]);
   EXPECT_EQ(out.eb2[met::el::incl], prior.eb2[met::el::incl]);
+  EXPECT_EQ(out.res2, prior.res2);
+}
+
+// The catalogue perihelion lies at its ascending node (arg 0, so the perihelion has no
+// height above the ecliptic) and q equals the Earth's distance on the window's first date,
+// where the distance scan stops with a node cosine of exactly 1: the node falls at
+// perihelion, the new argument of perihelion is 180 deg (solution 1) or 0 deg (solution 2),
+// and the height gives no inclination, so the catalogue inclination is kept. The node lies
+// at the Earth's longitude on that date, so the first pass converges. Solution 1 is the
+// catalogue orbit mirrored in the ecliptic, solution 2 the catalogue orbit itself.
+TEST(AMethod, PerihelionAtTheNodeKeepsTheInclination) {
+  const met::earth_state& first = year_window().half[0];
+  const double q = distance_of(first), e = 0.5;
+  const met::distance_scan_result scan = met::distance_scan(year_window(), q, e);
+  ASSERT_TRUE(scan.found);
+  ASSERT_EQ(scan.c, 1.0);
+  const double node = view_at(year_window().jd1).lon_deg;
+  for (const double incl : {30.0, 150.0}) {
+    SCOPED_TRACE(incl);
+    const orbit_elements eb{{q, e, 0.0, node, incl}};
+    const method_outputs out = run(eb);
+    const struct {
+      double d;
+      const orbit_elements& adj;
+      const radiant_result& res;
+      double arg, node;
+    } sols[] = {{out.d1, out.eb1, out.res1, 180.0, wrap360(node + 180)}, {out.d2, out.eb2, out.res2, 0.0, node}};
+    for (const auto& s : sols) {
+      ASSERT_LT(s.d, 10.0);
+      EXPECT_EQ(s.adj[met::el::arg], s.arg);
+      EXPECT_NEAR(s.adj[met::el::incl], incl, 1e-12);
+      EXPECT_NEAR(s.adj[met::el::node], s.node, 1e-9);
+      EXPECT_EQ(s.d, met::dcrit(eb, s.adj));
+      const auto earth = view_at(s.res[met::rr::jd]);
+      radiant_result expected{};
+      met::radiant(s.adj, s.arg == 0.0 ? 360.0 : 0.0, earth.vx, earth.vy_eq, earth.vz_eq, expected);
+      for (std::size_t p = met::rr::ra; p <= met::rr::vh; ++p) EXPECT_NEAR(s.res[p], expected[p], 1e-9) << p;
+    }
+    EXPECT_NEAR(out.d2, 0.0, 1e-15);
+  }
+}
+
+// A perihelion at the ecliptic pole (arg 90, i 90) and q(1 + e) equal to the Earth's
+// distance on the first date: the node cosine is 0, the node lies 90 deg from perihelion,
+// and the only plane through the apsidal line that contains such a node is polar, where
+// the node is undetermined. Both solutions are given up after writing the new argument of
+// perihelion and inclination (90 deg); the node and the radiants stay as they were.
+TEST(AMethod, PolarPlaneWithTheNodeAtNinetyDegreesIsGivenUp) {
+  const double e = 0.5;
+  const double q = distance_of(year_window().half[0]) / (1 + e);
+  ASSERT_LT(std::abs(met::distance_scan(year_window(), q, e).c), 1e-9);
+  const orbit_elements eb{{q, e, 90.0, 40.0, 90.0}};
+  const method_outputs out = run(eb);
+  const method_outputs prior = prior_slots();
+  EXPECT_EQ(out.d1, NO_SOLUTION);
+  EXPECT_EQ(out.d2, NO_SOLUTION);
+  EXPECT_EQ(out.eb1, (orbit_elements{{q, e, 90.0, prior.eb1[met::el::node], 90.0}}));
+  EXPECT_EQ(out.eb2, (orbit_elements{{q, e, 90.0, prior.eb2[met::el::node], 90.0}}));
+  EXPECT_EQ(out.res1, prior.res1);
   EXPECT_EQ(out.res2, prior.res2);
 }
 
@@ -211,11 +272,10 @@ TEST(AMethod, SolutionTwoStartsFromTheDistanceOfTheLastPass) {
   EXPECT_EQ(out.d2, NO_SOLUTION);
 
   // res1 holds the Earth's heliocentric longitude at the node of the last pass's orbit.
-  double node_lon = out.eb1[met::el::node] + (out.eb1[met::el::arg] <= 180 ? 180 : 0);
-  if (node_lon >= 360) node_lon -= 360;
+  const double node_lon = wrap360(out.eb1[met::el::node] + (out.eb1[met::el::arg] <= 180 ? 180 : 0));
   EXPECT_NEAR(out.res1[met::rr::ls], node_lon, 0.02);
 
-  const double c = node_cosine(eb, earth_distance(out.res1[met::rr::jd]));
+  const double c = node_cosine(eb, view_at(out.res1[met::rr::jd]).r);
   ASSERT_LE(std::abs(c), 1.0);
   EXPECT_NEAR(out.eb2[met::el::arg], std::acos(c) / RAD, 1e-9);
 }

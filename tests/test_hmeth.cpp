@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
@@ -40,24 +41,15 @@ orbit_elements orbit(double q, double e, double arg, double node, double incl) {
   return eb;
 }
 
-double wrap360(double deg) {
-  deg = std::fmod(deg, 360.0);
-  return deg < 0 ? deg + 360.0 : deg;
-}
-
-// Smallest angle between two directions, deg.
-double separation(double a_deg, double b_deg) {
-  const double d = wrap360(a_deg - b_deg);
-  return d > 180 ? 360 - d : d;
-}
-
 // Checks one completed solution against its definition: the adjusted orbit keeps q and e,
 // has a node at the Earth's longitude and distance on the reported date, on the right side
 // of perihelion, crosses the ecliptic at the angle at which the catalogue orbit crosses the
-// circle of latitude there, in the catalogue's sense of motion; the change measure and the
-// radiant belong to that orbit and that Earth.
-void expect_solution(const orbit_elements& eb, const orbit_elements& adj, const radiant_result& res, double d,
-                     bool after_perihelion) {
+// circle of latitude there, in the catalogue's sense of motion; the radiant belongs to that
+// orbit and that Earth, and so does the change measure when the method reported one.
+// `ascending` says which node the point becomes; the same point on the catalogue orbit must
+// then rise through the ecliptic (its argument of latitude has a positive cosine).
+void expect_solution(const orbit_elements& eb, const orbit_elements& adj, const radiant_result& res,
+                     std::optional<double> d, bool after_perihelion, bool ascending) {
   EXPECT_EQ(adj[el::q], eb[el::q]);
   EXPECT_EQ(adj[el::e], eb[el::e]);
   EXPECT_GE(adj[el::arg], 0.0);
@@ -70,8 +62,7 @@ void expect_solution(const orbit_elements& eb, const orbit_elements& adj, const 
 
   // The node is ascending when the Earth stands at the node longitude, descending when it
   // stands opposite; the fine date step is about 0.01 deg of longitude.
-  const bool ascending = separation(adj[el::node], earth.lon_deg) < 0.05;
-  EXPECT_TRUE(ascending || separation(adj[el::node] + 180, earth.lon_deg) < 0.05);
+  EXPECT_LT(separation_deg(adj[el::node] + (ascending ? 0.0 : 180.0), earth.lon_deg), 0.05);
   const double v = wrap360((ascending ? 360.0 : 180.0) - adj[el::arg]);
   if (after_perihelion) {
     EXPECT_LE(v, 180.0 + 1e-9);
@@ -82,18 +73,15 @@ void expect_solution(const orbit_elements& eb, const orbit_elements& adj, const 
   const double r_node = eb[el::q] * (1 + e) / (1 + e * std::cos(v * RAD));
   EXPECT_NEAR(r_node, earth.r, 1e-9);
 
-  // The same point on the catalogue orbit rises through the ecliptic exactly when its
-  // argument of latitude has a positive cosine.
-  const double cos_u = std::cos((eb[el::arg] + v) * RAD);
-  if (std::abs(cos_u) > 0.05) {
-    EXPECT_EQ(ascending, cos_u > 0);
-  }
+  EXPECT_EQ(std::cos((eb[el::arg] + v) * RAD) > 0, ascending);
 
   const double crossing = std::abs(std::cos((adj[el::node] - eb[el::node]) * RAD)) * std::sin(eb[el::incl] * RAD);
   EXPECT_NEAR(std::sin(adj[el::incl] * RAD), crossing, 1e-9);
   EXPECT_EQ(adj[el::incl] > 90, eb[el::incl] > 90);
 
-  EXPECT_EQ(d, dcrit(eb, adj));
+  if (d) {
+    EXPECT_EQ(*d, dcrit(eb, adj));
+  }
 
   radiant_result expected{};
   radiant(adj, v, earth.vx, earth.vy_eq, earth.vz_eq, expected);
@@ -106,14 +94,15 @@ void expect_solution(const orbit_elements& eb, const orbit_elements& adj, const 
 struct shower_case {
   const char* name;
   orbit_elements eb;
+  bool ascending1, ascending2;  // the node each solution's point becomes
 };
 const shower_case kShowers[] = {
-    {"prograde, short perihelion", orbit(0.14, 0.89, 324.3, 265.0, 23.6)},
-    {"prograde, steep", orbit(0.57, 0.97, 82.0, 45.0, 80.0)},
-    {"retrograde", orbit(0.95, 0.93, 151.5, 139.4, 113.0)},
-    {"retrograde, near-ecliptic", orbit(0.98, 0.90, 172.4, 235.3, 162.5)},
-    {"retrograde, ascending after perihelion", orbit(0.85, 0.944, 246.7, 235.6, 160.1)},
-    {"prograde, moderate", orbit(0.55, 0.72, 247.9, 20.6, 5.4)},
+    {"prograde, short perihelion", orbit(0.14, 0.89, 324.3, 265.0, 23.6), false, false},
+    {"prograde, steep", orbit(0.57, 0.97, 82.0, 45.0, 80.0), false, true},
+    {"retrograde", orbit(0.95, 0.93, 151.5, 139.4, 113.0), false, false},
+    {"retrograde, near-ecliptic", orbit(0.98, 0.90, 172.4, 235.3, 162.5), false, false},
+    {"retrograde, ascending after perihelion", orbit(0.85, 0.944, 246.7, 235.6, 160.1), true, false},
+    {"prograde, moderate", orbit(0.55, 0.72, 247.9, 20.6, 5.4), true, false},
 };
 
 TEST(HMethod, CompletedSolutionsMeetTheEarth) {
@@ -123,10 +112,8 @@ TEST(HMethod, CompletedSolutionsMeetTheEarth) {
     hmeth(year_2000(), sc.eb, out);
     ASSERT_LT(out.d1, 99.999);
     ASSERT_LT(out.d2, 99.999);
-    EXPECT_GE(out.d1, 0.0);
-    EXPECT_GE(out.d2, 0.0);
-    expect_solution(sc.eb, out.eb1, out.res1, out.d1, true);
-    expect_solution(sc.eb, out.eb2, out.res2, out.d2, false);
+    expect_solution(sc.eb, out.eb1, out.res1, out.d1, true, sc.ascending1);
+    expect_solution(sc.eb, out.eb2, out.res2, out.d2, false, sc.ascending2);
     EXPECT_FALSE(out.read_prior_contents);
   }
 }
@@ -176,11 +163,12 @@ struct second_fails_case {
   const char* name;
   orbit_elements eb;
   double last_jd_min, last_jd_max;  // date of the last search of solution 2
+  bool ascending1;                  // the node solution 1's point became
 };
 const second_fails_case kSecondFails[] = {
-    {"out of reach", orbit(0.989, 0.043, 102.2, 60.4, 48.3), kJdStart - 2, kJdEnd + 2},
-    {"out of reach from solution 1's end", orbit(0.987, 0.103, 260.5, 261.3, 13.4), kJdStart - 2, kJdEnd + 2},
-    {"alternating dates", orbit(0.967, 0.025, 33.6, 275.3, 77.2), kJdStart, kJdStart + 30},
+    {"out of reach", orbit(0.989, 0.043, 102.2, 60.4, 48.3), kJdStart - 2, kJdEnd + 2, false},
+    {"out of reach from solution 1's end", orbit(0.987, 0.103, 260.5, 261.3, 13.4), kJdStart - 2, kJdEnd + 2, true},
+    {"alternating dates", orbit(0.967, 0.025, 33.6, 275.3, 77.2), kJdStart, kJdStart + 30, false},
 };
 
 TEST(HMethod, BothOrNeither) {
@@ -192,8 +180,8 @@ TEST(HMethod, BothOrNeither) {
     EXPECT_EQ(out.d1, NO_SOLUTION);
     EXPECT_EQ(out.d2, NO_SOLUTION);
 
-    // Solution 1 stays as completed, with the change measure it would have had.
-    expect_solution(sc.eb, out.eb1, out.res1, dcrit(sc.eb, out.eb1), true);
+    // Solution 1 stays as completed; its change measure is no longer reported.
+    expect_solution(sc.eb, out.eb1, out.res1, std::nullopt, true, sc.ascending1);
 
     // Solution 2: its date search ran and left the Earth's longitude, not yet a solar one.
     EXPECT_GE(out.res2[rr::jd], sc.last_jd_min);
@@ -216,7 +204,7 @@ TEST(HMethod, SecondSolutionGoesOnFromTheFirst) {
   hmeth(year_2000(), eb, out);
   ASSERT_LT(out.d2, 99.999);
   EXPECT_NEAR(out.res2[rr::jd], 2451565.593, 0.005);
-  expect_solution(eb, out.eb2, out.res2, out.d2, false);
+  expect_solution(eb, out.eb2, out.res2, out.d2, false, true);
 }
 
 // Solution 1 never settles and the hundredth pass ends the method before solution 2
@@ -286,8 +274,6 @@ bool land_on_sample(const earth_window& w, std::size_t j, double q, double e, do
   return false;
 }
 
-double earth_distance(const earth_state& s) { return std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z); }
-
 // The point's true anomaly comes out as exactly 90 deg (its cosine, 5e-10, is below the
 // near-zero limit), so that with a catalogue argument of perihelion of 0 or 180 deg its
 // argument of latitude is exactly 90 or 270 deg: the first becomes the ascending node, the
@@ -307,7 +293,7 @@ TEST(HMethod, ArgumentOfLatitudeBoundaries) {
     bool landed = false;
     for (double start = 203; start < 213 && !landed; ++start) {
       const earth_window w = make_earth_window(kJdStart + start, kJdEnd + start);
-      const double q = earth_distance(w.coarse[0]) * (1 + e * 5e-10) / (1 + e);
+      const double q = distance_of(w.coarse[0]) * (1 + e * 5e-10) / (1 + e);
       orbit_elements eb;
       double lon = 0.0;
       if (!land_on_sample(w, 0, q, e, c.arg, 30.0, eb, lon)) continue;
@@ -341,7 +327,7 @@ TEST(HMethod, ClampedNodeCosine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const earth_window w = make_earth_window(kJdStart + c.start_offset, kJdEnd + c.start_offset);
-    const double r = earth_distance(w.coarse[j]);
+    const double r = distance_of(w.coarse[j]);
     const double q = c.ascending ? r * (1 + 2e-10) : r * (1 - 2e-10) * (1 - e) / (1 + e);
     const double cosine = ((q * (1 + e)) / r - 1) / e;
     ASSERT_GT(std::abs(cosine), 1.0);

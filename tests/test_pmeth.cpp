@@ -28,11 +28,6 @@ constexpr double kKmsPerAuDay = 149597870.0 / 86400.0;
 approach_result approach_at(double dist, double anomaly_deg) { return approach_result{{kJd, dist, 0.0, 0.0, anomaly_deg}}; }
 const approach_result kNone = approach_at(1111.0, 0.0);
 
-double angle_gap_deg(double a, double b) {
-  const double g = std::fmod(std::abs(a - b), 360.0);
-  return std::min(g, 360.0 - g);
-}
-
 double solar_longitude(const earth_view& ev) {
   double ls = ev.lon_deg - 180;
   if (ls < 0) ls += 360;
@@ -80,11 +75,11 @@ TEST(PMethod, OrbitThroughTheEarthIsRebuilt) {
 
     EXPECT_NEAR(eb_new[el::q], q, 1e-10);
     EXPECT_NEAR(eb_new[el::e], c.e, 1e-8);
-    EXPECT_LT(angle_gap_deg(eb_new[el::arg], eb[el::arg]), 1e-6);
-    EXPECT_LT(angle_gap_deg(eb_new[el::node], eb[el::node]), 1e-6);
+    EXPECT_LT(separation_deg(eb_new[el::arg], eb[el::arg]), 1e-6);
+    EXPECT_LT(separation_deg(eb_new[el::node], eb[el::node]), 1e-6);
     EXPECT_NEAR(eb_new[el::incl], c.incl, 1e-6);
     EXPECT_LT(d, 1e-6);
-    EXPECT_GE(d, 0.0);
+    EXPECT_EQ(d, dcrit(eb, eb_new));
 
     EXPECT_NEAR(res[rr::ls], solar_longitude(ev), 1e-9);
     EXPECT_EQ(res[rr::jd], kJd);

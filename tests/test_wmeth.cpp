@@ -9,6 +9,7 @@
 #include "common/constants.hpp"
 #include "common/earth.hpp"
 #include "common/records.hpp"
+#include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
 #include "methods/node_search.hpp"
 #include "tests/method_test_support.hpp"
@@ -21,18 +22,12 @@ using met::orbit_elements;
 using met::radiant_result;
 using met::RAD;
 using met::test_support::prior_slots;
+using met::test_support::view_at;
+using met::test_support::wrap360;
 using met::test_support::year_window;
 
 constexpr double JD_2000 = 2451544.5;  // 2000 January 1.0
 constexpr double JD_2001 = 2451910.5;  // 2001 January 1.0
-
-double wrap360(double x) { return x >= 360 ? x - 360 : x; }
-
-// Earth's heliocentric distance at a Julian date.
-double earth_distance(double jd) {
-  const met::earth_state s = met::earthrv(met::centuries_since_j2000(jd));
-  return std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
-}
 
 // Distance of the Earth on the date the search finds for a node longitude (deg).
 double earth_distance_at_node(double node_deg) {
@@ -107,45 +102,62 @@ TEST(WMethod, NodeFarOutOfRangeCapturesNothing) {
 }
 
 // A distance cosine just beyond +-1 is rounding of an orbit touching the Earth's distance at
-// perihelion or aphelion: it is clamped (node at true anomaly 0 or 180 deg). Beyond
-// 1.000001 the node is out of reach.
+// perihelion or aphelion: it is clamped (node at true anomaly 0 or 180 deg for solution 1,
+// 360 or 180 deg for solution 2). Beyond 1.000001 the node is out of reach. The orbit is
+// tuned to the Earth's distance at the node of the solution named in the row.
 TEST(WMethod, DistanceCosineClampedWithinTolerance) {
   struct row {
     const char* name;
+    int solution;
     double arg;
     bool perihelion;  // q just above R, else aphelion just below R
     double rel;       // relative offset of q or of the aphelion distance from R
     bool solved;
     double new_arg;
+    double anomaly;   // true anomaly of the node on the adjusted orbit, deg
   };
   const double e = 0.5;
   const row rows[] = {
-      {"perihelion, arg <= 180", 40.0, true, 1e-7, true, 180.0},
-      {"perihelion, arg > 180", 220.0, true, 1e-7, true, 360.0},
-      {"aphelion, arg <= 180", 40.0, false, 1e-7, true, 0.0},
-      {"aphelion, arg > 180", 220.0, false, 1e-7, true, 180.0},
-      {"perihelion beyond tolerance", 40.0, true, 1e-5, false, 40.0},
+      {"solution 1, perihelion, arg <= 180", 1, 40.0, true, 1e-7, true, 180.0, 0.0},
+      {"solution 1, perihelion, arg > 180", 1, 220.0, true, 1e-7, true, 360.0, 0.0},
+      {"solution 1, aphelion, arg <= 180", 1, 40.0, false, 1e-7, true, 0.0, 180.0},
+      {"solution 1, aphelion, arg > 180", 1, 220.0, false, 1e-7, true, 180.0, 180.0},
+      {"solution 1, perihelion beyond tolerance", 1, 40.0, true, 1e-5, false, 40.0, 0.0},
+      {"solution 2, perihelion, arg <= 180", 2, 40.0, true, 1e-7, true, 0.0, 360.0},
+      {"solution 2, perihelion, arg > 180", 2, 220.0, true, 1e-7, true, 180.0, 360.0},
+      {"solution 2, aphelion, arg <= 180", 2, 40.0, false, 1e-7, true, 180.0, 180.0},
+      {"solution 2, aphelion, arg > 180", 2, 220.0, false, 1e-7, true, 360.0, 180.0},
+      {"solution 2, aphelion beyond tolerance", 2, 220.0, false, 1e-5, false, 220.0, 180.0},
   };
   for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
     const double node = 100.0;
-    const double node1 = r.arg > 180 ? node : wrap360(node + 180);
-    const double R = earth_distance_at_node(node1);
+    const bool ascending = (r.solution == 1) == (r.arg > 180);
+    const double node_lon = ascending ? node : wrap360(node + 180);
+    const double R = earth_distance_at_node(node_lon);
     const double q = r.perihelion ? R * (1 + r.rel) : R * (1 - r.rel) * (1 - e) / (1 + e);
     const double cos_v = ((q * (1 + e)) / R - 1) / e;
-    ASSERT_GT(std::abs(cos_v), 1.0) << r.name;
+    ASSERT_GT(std::abs(cos_v), 1.0);
 
     const orbit_elements eb{{q, e, r.arg, node, 30.0}};
     method_outputs out = prior_slots();
     met::wmeth(year_window(), eb, out);
+    const double d = r.solution == 1 ? out.d1 : out.d2;
+    const orbit_elements& ebk = r.solution == 1 ? out.eb1 : out.eb2;
+    const radiant_result& res = r.solution == 1 ? out.res1 : out.res2;
+    const radiant_result& prior = r.solution == 1 ? prior_slots().res1 : prior_slots().res2;
     if (r.solved) {
-      ASSERT_LE(std::abs(cos_v), 1.000001) << r.name;
-      EXPECT_LT(out.d1, 10.0) << r.name;
-      EXPECT_EQ(out.eb1[met::el::arg], r.new_arg) << r.name;
-      EXPECT_GT(out.res1[met::rr::vg], 0.0) << r.name;
+      ASSERT_LE(std::abs(cos_v), 1.000001);
+      EXPECT_EQ(ebk[met::el::arg], r.new_arg);
+      EXPECT_EQ(d, met::dcrit(eb, ebk));
+      radiant_result expected{};
+      const auto earth = view_at(res[met::rr::jd]);
+      met::radiant(ebk, r.anomaly, earth.vx, earth.vy_eq, earth.vz_eq, expected);
+      for (std::size_t k = met::rr::ra; k <= met::rr::vh; ++k) EXPECT_NEAR(res[k], expected[k], 1e-9) << "position " << k;
     } else {
-      EXPECT_EQ(out.d1, NO_SOLUTION) << r.name;
-      EXPECT_EQ(out.eb1, eb) << r.name;
-      EXPECT_EQ(out.res1[met::rr::ra], 12.0) << r.name;
+      EXPECT_EQ(d, NO_SOLUTION);
+      EXPECT_EQ(ebk, eb);
+      for (std::size_t k = met::rr::ra; k <= met::rr::vh; ++k) EXPECT_EQ(res[k], prior[k]) << "position " << k;
     }
   }
 }
@@ -153,7 +165,8 @@ TEST(WMethod, DistanceCosineClampedWithinTolerance) {
 // For every argument of perihelion and node: solution 1 uses the node after perihelion,
 // solution 2 the one before; the Earth is found on that node's longitude, on the same side
 // of the 0/360 cut; the adjusted orbit's radius at the node equals the Earth's distance on
-// that date; only the argument of perihelion changes.
+// that date; only the argument of perihelion changes; the change measure is the D-criterion
+// of the adjusted orbit and the radiant that of its node seen from the Earth on that date.
 TEST(WMethod, AdjustedOrbitMeetsTheEarthAtTheChosenNode) {
   struct row {
     double arg, node;
@@ -204,8 +217,14 @@ TEST(WMethod, AdjustedOrbitMeetsTheEarthAtTheChosenNode) {
         EXPECT_GE(v, 180.0) << ctx;
       }
       const double r_node = q * (1 + e) / (1 + e * std::cos(v * RAD));
-      EXPECT_NEAR(r_node, earth_distance(res[met::rr::jd]), 1e-9) << ctx << " solution " << k;
-      EXPECT_GT(res[met::rr::vg], 0.0);
+      const auto earth = view_at(res[met::rr::jd]);
+      EXPECT_NEAR(r_node, earth.r, 1e-9) << ctx << " solution " << k;
+
+      EXPECT_EQ(d, met::dcrit(eb, ebk)) << ctx << " solution " << k;
+      radiant_result expected{};
+      met::radiant(ebk, v, earth.vx, earth.vy_eq, earth.vz_eq, expected);
+      for (std::size_t p = met::rr::ra; p <= met::rr::vh; ++p)
+        EXPECT_NEAR(res[p], expected[p], 1e-9) << ctx << " solution " << k << " position " << p;
     }
   }
 }
