@@ -5,12 +5,11 @@
 // Do not link it into the programs.
 
 #include <cmath>
-#include <cstdint>
 
-#include "common/angles.hpp"
 #include "common/constants.hpp"
 #include "common/earth.hpp"
 #include "common/records.hpp"
+#include "reference_node_search.hpp"
 
 namespace met::reference {
 
@@ -30,9 +29,9 @@ inline void approach_literal(double jd1, double jd2, const orbit_elements& eb, a
     for (;;) {
       a[1] = 1111.0;
       bool accepted = false;
-      const std::int32_t nv = grid_steps(s_v, e_v, h);
-      const std::int32_t nt = grid_steps(s_t, e_t, k);
-      for (std::int32_t iv = 0; iv <= nv; ++iv) {
+      const long long nv = grid_steps_literal(s_v, e_v, h);
+      const long long nt = grid_steps_literal(s_t, e_t, k);
+      for (long long iv = 0; iv <= nv; ++iv) {
         const double v = s_v + static_cast<double>(iv) * h;
         const double p = q * (1 + e);
         const double den = 1 + e * std::cos(v * RAD);
@@ -48,7 +47,7 @@ inline void approach_literal(double jd1, double jd2, const orbit_elements& eb, a
         const double y = r * (std::cos(u) * std::sin(node * RAD) +
                               std::sin(u) * std::cos(incl * RAD) * std::cos(node * RAD));
         const double z = r * std::sin(u) * std::sin(incl * RAD);
-        for (std::int32_t it = 0; it <= nt; ++it) {
+        for (long long it = 0; it <= nt; ++it) {
           const double t = s_t + static_cast<double>(it) * k;
           const earth_state es = earthrv((t - 2451545.0) / 36525.0);
           const double dx = x - es.x, dy = y - es.y, dz = z - es.z;

@@ -16,7 +16,6 @@ using met::earth_state;
 using met::earthrv;
 
 constexpr double A = 1.00000101778;  // semi-major axis of the model, au
-constexpr double K0 = -0.0037408165, H0 = 0.01628447663;
 
 double norm(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
 
@@ -25,9 +24,12 @@ TEST(Earthrv, AtJ2000TheOrbitLiesInTheEcliptic) {
   EXPECT_EQ(s.z, 0.0);
   EXPECT_EQ(s.vz, 0.0);
   EXPECT_EQ(s.elem[0], A);
-  EXPECT_EQ(s.elem[1], std::sqrt(H0 * H0 + K0 * K0));
-  EXPECT_EQ(s.elem[2], met::L0);
-  EXPECT_EQ(s.elem[3], met::PI - std::abs(std::atan(H0 / K0)));  // second quadrant: K0 < 0 < H0
+  // Eccentricity sqrt(H0^2 + K0^2) and longitude of perihelion, the angle of (K0, H0) in the
+  // second quadrant, with H0 = 0.01628447663 and K0 = -0.0037408165: the literals were
+  // computed to 25 digits in decimal arithmetic. Both agree to one unit in the last place.
+  EXPECT_NEAR(s.elem[1], 0.01670861715402230427500761, 3.5e-18);
+  EXPECT_EQ(s.elem[2], 1.75347031435);
+  EXPECT_NEAR(s.elem[3], 1.796595647348273535499540, 2.3e-16);
   EXPECT_EQ(s.elem[4], met::HALF_PI);  // node undefined, harmless at i = 0
   EXPECT_EQ(s.elem[5], 0.0);
   // Early January: the Earth near perihelion, about 100 deg of heliocentric longitude.

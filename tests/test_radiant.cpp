@@ -136,41 +136,42 @@ TEST(Radiant, NearlyCircularMotionIsTransverse) {
   EXPECT_NEAR(circle[2], nearly[2], 1e-12);
 }
 
-void expect_stop(const orbit_elements& eb, double v, vec3 earth, const std::string& message) {
+// with_value: the stop adds a line with the value of S^2 + C^2, list-directed (only the HFI
+// stop does).
+void expect_stop(const orbit_elements& eb, double v, vec3 earth, const std::string& message, bool with_value) {
   radiant_result res = PREFILL;
   try {
     radiant(eb, v, earth.x, earth.y, earth.z, res);
     ADD_FAILURE() << "no stop, expected " << message;
   } catch (const consistency_stop& stop) {
-    ASSERT_GE(stop.lines().size(), 2u);
+    ASSERT_EQ(stop.lines().size(), with_value ? 3u : 2u);
     EXPECT_EQ("", stop.lines()[0]);
     EXPECT_EQ(message, stop.lines()[1]);
-    if (stop.lines().size() == 2) return;
-    // Only the HFI stop adds the value of S^2 + C^2, list-directed.
-    ASSERT_EQ(3u, stop.lines().size());
-    const std::string& line = stop.lines()[2];
-    EXPECT_EQ(" QKONTR =", line.substr(0, 9));
-    EXPECT_EQ(35u, line.size());
-    EXPECT_GT(std::abs(std::strtod(line.c_str() + 9, nullptr) - 1), 1e-9);
+    if (with_value) {
+      const std::string& line = stop.lines()[2];
+      EXPECT_EQ(" QKONTR =", line.substr(0, 9));
+      EXPECT_EQ(35u, line.size());
+      EXPECT_GT(std::abs(std::strtod(line.c_str() + 9, nullptr) - 1), 1e-9);
+    }
   }
 }
 
 TEST(Radiant, ConsistencyStops) {
   // e = 1 close to 180 deg: 1 + cos v is a small difference and (S, C) loses its unit length.
   expect_stop({{0.5, 1.0, 10.0, 20.0, 30.0}}, 179.99, {0, 0, 0},
-              "  ERROR IN SUBROUTINE `RADIANT` (ABS(SIN**2(HFI) + COS**2(HFI)).GT.1)");
+              "  ERROR IN SUBROUTINE `RADIANT` (ABS(SIN**2(HFI) + COS**2(HFI)).GT.1)", true);
   // Perihelia of 1e-21 au give speeds of 1e8 au/day, where the rounding of the rotated
   // components exceeds 1e-9 au/day: first in the ecliptic velocity, or only after the
   // rotation to the equator.
   expect_stop({{8.4703294725430034e-22, 0.85437108260337979, 42.269141172426487, 321.08874361649146,
                 25.428881376681616}},
-              19.833537061419491, {0, 0, 0}, "  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).");
+              19.833537061419491, {0, 0, 0}, "  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).", false);
   expect_stop({{1.3552527156068805e-20, 0.25171347471708322, 58.048079967748293, 282.53386848134522,
                 25.898166447395067}},
-              202.40461319891298, {0, 0, 0}, "  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VH).");
+              202.40461319891298, {0, 0, 0}, "  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VH).", false);
   // A radiant 3e-5 rad from the pole: 1 - GZ^2/VG^2 keeps too few digits for a unit (SA, CA).
   expect_stop({{1.0, 0.0, 90.0, 0.0, 0.0}}, 0.0, {-K_GAUSS + 1e-6, 0, 0.03},
-              "  ERROR IN SUBROUTINE `RADIANT` (SIN**2(A) + COS**2(A).GT.1).");
+              "  ERROR IN SUBROUTINE `RADIANT` (SIN**2(A) + COS**2(A).GT.1).", false);
 }
 
 // e = 1 at 180 deg puts the point at infinity: every check compares a NaN, none fires, and
