@@ -18,6 +18,11 @@ int run_guarded(std::string_view program_name, const std::function<void()>& body
     }
     std::fflush(stdout);
     return EXIT_CONSISTENCY_STOP;
+  } catch (const usage_error& bad) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%.*s: %s\n%s", static_cast<int>(program_name.size()), program_name.data(), bad.what(),
+                 bad.usage().c_str());
+    return EXIT_USAGE;
   } catch (const file_fault& fault) {
     std::fflush(stdout);
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(), fault.what());

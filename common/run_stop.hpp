@@ -31,4 +31,16 @@ class file_fault : public std::runtime_error {
   explicit file_fault(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A command line the program does not accept: an unknown option, a missing value, a wrong
+// number of operands. The message is one line; usage is the text shown after it. Both go to
+// standard error before any file is opened, and the run exits with status 2.
+class usage_error : public std::runtime_error {
+ public:
+  usage_error(const std::string& message, std::string usage) : std::runtime_error(message), usage_(std::move(usage)) {}
+  const std::string& usage() const noexcept { return usage_; }
+
+ private:
+  std::string usage_;
+};
+
 }  // namespace met
