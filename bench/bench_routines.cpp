@@ -15,13 +15,13 @@
 #include <cstddef>
 #include <string>
 
-#include "common/calendar.hpp"
 #include "common/earth.hpp"
 #include "common/records.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/node_search.hpp"
 #include "radiants/method_table.hpp"
 #include "radiants/shower_compute.hpp"
+#include "radiants/year_2000_window.hpp"
 #include "reference_node_search.hpp"
 #include "reference_search.hpp"
 
@@ -29,7 +29,7 @@ namespace {
 
 // The radiants program's window: 2000 January 1.0 to 2001 January 1.0.
 const met::earth_window& year_window() {
-  static const met::earth_window w = met::make_earth_window(met::julian(2000, 1, 1.0).jd, met::julian(2001, 1, 1.0).jd);
+  static const met::earth_window w = met::year_2000_window();
   return w;
 }
 
@@ -73,7 +73,7 @@ BENCHMARK(BM_earthrv);
 
 void BM_earth_window(benchmark::State& state) {
   for (auto _ : state) {
-    met::earth_window w = met::make_earth_window(2451544.5, 2451910.5);
+    met::earth_window w = met::year_2000_window();
     benchmark::DoNotOptimize(w.half.data());
   }
 }

@@ -27,6 +27,12 @@ inline constexpr double YEAR_STEPS = 365.25;      // a search over [JD1, JD2] st
 
 inline constexpr double NO_SOLUTION = 9.99e98;    // distance output of a method's missing solution
 
+// Closest approach of an orbit to the Earth's orbit: a pair of points farther apart than
+// APPROACH_LIMIT_AU ends a pass of the search, and a half-orbit with no pair within it keeps
+// the distance NO_APPROACH_AU, which the P-method then skips (au).
+inline constexpr double APPROACH_LIMIT_AU = 100.0;
+inline constexpr double NO_APPROACH_AU = 1111.0;
+
 inline constexpr double GRID_GUARD = 1e-11;       // added to a grid's end before counting its steps
 
 // km/s -> au/day factor, formed once as DAY/AU.

@@ -25,7 +25,7 @@ double reduce_turns(double x) {
 
 earth_state earthrv(double t) {
   constexpr double a = 1.00000101778;
-  constexpr double L0c = 1.75347031435, L1 = 628.307584918, L2 = -9.9189e-8, L3 = 7.3e-13;
+  constexpr double L1 = 628.307584918, L2 = -9.9189e-8, L3 = 7.3e-13;  // with L0 of constants.hpp
   constexpr double K0 = -0.0037408165, K1 = -8.2266699e-5, K2 = 2.748939e-7, K3 = 1.04217e-9;
   constexpr double H0 = 0.01628447663, H1 = -6.2030259e-5, H2 = -3.353888e-7, H3 = 7.1185e-10;
   constexpr double Q1 = -0.000113469002, Q2 = 1.237314e-7, Q3 = 1.2705e-9;
@@ -38,7 +38,7 @@ earth_state earthrv(double t) {
   s.elem[0] = a;
 
   // Mean longitude.
-  const double L = reduce_turns(L0c + L1 * t + L2 * t2 + L3 * t3);
+  const double L = reduce_turns(L0 + L1 * t + L2 * t2 + L3 * t3);
   s.elem[2] = L;
 
   // Eccentricity vector (e cos varpi, e sin varpi) and longitude of perihelion.

@@ -26,8 +26,8 @@ inline constexpr std::size_t ls = 0, ra = 1, dec = 2, vg = 3, vh = 4, jd = 5;
 }
 
 // Closest approach of one half of a shower orbit to the Earth's orbit: Julian date of the
-// Earth position, smallest distance (au; 1111.0 when none within 100 au), two unused
-// positions, true anomaly of the shower-orbit point (deg).
+// Earth position, smallest distance (au; NO_APPROACH_AU when none within APPROACH_LIMIT_AU),
+// two unused positions, true anomaly of the shower-orbit point (deg).
 struct approach_result : std::array<double, 5> {};
 namespace ap {
 inline constexpr std::size_t jd = 0, dist = 1, anomaly = 4;

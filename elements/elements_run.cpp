@@ -29,14 +29,12 @@ orbit_elements orbit_from_radiant(const shower_record& shower) {
   const double gz = vg * std::sin(delta);
 
   // The same vector in the ecliptic frame.
-  const obliquity_terms eps = obliquity();
-  const double gy_ecl = gy * eps.c + gz * eps.s;
-  const double gz_ecl = gz * eps.c - gy * eps.s;
+  const vector3 g_ecl = ecliptic_from_equatorial(gx, gy, gz, obliquity());
 
   // The meteoroid recedes from its radiant.
-  const double vx = earth.vx - gx;
-  const double vy = earth.vy - gy_ecl;
-  const double vz = earth.vz - gz_ecl;
+  const double vx = earth.vx - g_ecl.x;
+  const double vy = earth.vy - g_ecl.y;
+  const double vz = earth.vz - g_ecl.z;
 
   return elems(t, earth.x, earth.y, earth.z, vx, vy, vz);
 }

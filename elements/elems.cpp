@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/angles.hpp"
 #include "common/constants.hpp"
 #include "common/run_stop.hpp"
 
@@ -22,23 +23,7 @@ double angle_from_cosine(double& cosine, double& sine, const char* message) {
   if (cosine > 1) cosine = COS_CLAMP;
   if (cosine < -1) cosine = -COS_CLAMP;
   sine = std::sqrt(1 - cosine * cosine);
-  if (std::abs(cosine) < SMALL) return HALF_PI;
-  // atan(0/-1) is -0, which the sign test below would leave as -0 instead of pi.
-  if (cosine == -1) return PI;
-  double angle = std::atan(sine / cosine);
-  if (angle < 0) angle = angle + PI;
-  return angle;
-}
-
-// Full-turn angle from a sine-like and a cosine-like value. A near-zero cosine gives the
-// right angle before the sign corrections, which then still apply (so a negative sine there
-// gives 3*pi/2, formed as the corrections form it).
-double full_turn_angle(double sine, double cosine) {
-  const double theta = std::abs(cosine) < SMALL ? HALF_PI : std::abs(std::atan(sine / cosine));
-  if (cosine >= 0 && sine < 0) return TWO_PI - theta;
-  if (cosine < 0 && sine >= 0) return PI - theta;
-  if (cosine < 0 && sine < 0) return theta + PI;
-  return theta;
+  return half_turn_angle(sine, cosine, SMALL);
 }
 
 }  // namespace
@@ -94,7 +79,7 @@ orbit_elements elems(double /*t_centuries*/, double x, double y, double z, doubl
   const double w = std::sqrt(hx * hx + hy * hy);
   const double cos_node = -(hy / w);
   const double sin_node = hx / w;
-  const double node = full_turn_angle(sin_node, cos_node);
+  const double node = quadrant_angle(sin_node, cos_node, SMALL);
 
   // Argument of perihelion = argument of latitude - true anomaly.
   double arg_deg;
@@ -104,7 +89,7 @@ orbit_elements elems(double /*t_centuries*/, double x, double y, double z, doubl
     const double cos_u = (x * cos_node + y * sin_node) / r;
     const double sin_u =
         std::abs(cos_i) < SMALL ? z / r / sin_i : ((y * cos_node - x * sin_node) / r) / cos_i;
-    const double u = full_turn_angle(sin_u, cos_u);
+    const double u = quadrant_angle(sin_u, cos_u, SMALL);
     double arg = u - v;
     if (arg < 0) arg = arg + TWO_PI;
     arg_deg = arg / RAD;

@@ -7,8 +7,8 @@
 //           eb    shower orbit: q (au), e, arg. of perihelion, node, inclination (deg)
 // Returned: app1  half 1, true anomalies from 0 deg upwards (after perihelion)
 //           app2  half 2, true anomalies from 359 deg downwards (before perihelion)
-//           app[dist]     smallest distance found (au), 1111.0 when no grid pair within
-//                         100 au was accepted
+//           app[dist]     smallest distance found (au), NO_APPROACH_AU when no grid pair
+//                         within APPROACH_LIMIT_AU was accepted
 //           app[anomaly]  true anomaly of the shower-orbit point there (deg)
 //           app[jd]       Julian date of the Earth position there, only when dist <= 100 au
 //           Positions 2 and 3, and jd and anomaly when nothing was accepted, keep what the
@@ -48,12 +48,12 @@ namespace met {
 
 namespace {
 
-constexpr double CUT_AU = 100.0;           // a pair farther than this ends the pass
-constexpr double NONE_AU = 1111.0;         // minimum before any pair is accepted
+constexpr double CUT_AU = APPROACH_LIMIT_AU;  // a pair farther than this ends the pass
+constexpr double NONE_AU = NO_APPROACH_AU;    // minimum before any pair is accepted
 constexpr double FAR_AU = 1e6;             // radius given to anomalies off the conic
 constexpr double CONVERGED_AU = 1e-5;      // change of the minimum that ends the refinement
 constexpr double REFINE = 0.01;            // step factor of each refinement
-constexpr double CUT_AU_SQUARED = 10000.0; // CUT_AU * CUT_AU, exact
+constexpr double CUT_AU_SQUARED = CUT_AU * CUT_AU;  // exact: 10000
 
 struct position {
   double x, y, z;
@@ -261,7 +261,7 @@ void search_half(const earth_window& win, const shower_orbit& o, double v_start,
     cached = true;
   }
   pass_best best = run_buffered(o, anomalies, dates, cached, buffer);
-  if (!best.accepted) return;  // nothing within 100 au: dist stays 1111, no date
+  if (!best.accepted) return;  // nothing within the limit: dist stays NO_APPROACH_AU, no date
   a[ap::dist] = best.dist;
   a[ap::anomaly] = best.anomaly;
   double t_best = grid_point(dates, best.date_index);

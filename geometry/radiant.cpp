@@ -74,19 +74,10 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
                             list_line_text(line)});
   }
 
-  // psi: angle from the radius vector to the velocity. C is positive on every real orbit
-  // point, so the near-zero case of S needs no sign test.
-  double psi;
-  if (std::abs(s_dir) < CHECK_TOL) {
-    psi = HALF_PI;
-  } else {
-    const double theta = std::abs(std::atan(c_dir / s_dir));
-    if (s_dir >= 0) {
-      psi = c_dir >= 0 ? theta : TWO_PI - theta;
-    } else {
-      psi = c_dir >= 0 ? PI - theta : PI + theta;
-    }
-  }
+  // psi: angle from the radius vector to the velocity, the quadrant angle of C over S. C is
+  // positive on every real orbit point, so the near-zero case of S needs no sign test and is
+  // taken before the quadrant rule (whose own near-zero case is turned off).
+  const double psi = std::abs(s_dir) < CHECK_TOL ? HALF_PI : quadrant_angle(c_dir, s_dir, 0.0);
 
   // Heliocentric velocity of the meteoroid, ecliptic (au/day).
   const double vh = K_GAUSS * std::sqrt(2 / r - (1 - e) / q);
@@ -104,16 +95,14 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
   if (std::abs(vh - av) > CHECK_TOL) stop_with("  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).");
 
   // Equatorial velocity of the meteoroid.
-  const double vxq = vx;
-  const double vyq = vy * obl.c - vz * obl.s;
-  const double vzq = vy * obl.s + vz * obl.c;
-  const double avq = std::sqrt((vxq * vxq + vyq * vyq) + vzq * vzq);
+  const vector3 vq = equatorial_from_ecliptic(vx, vy, vz, obl);
+  const double avq = std::sqrt((vq.x * vq.x + vq.y * vq.y) + vq.z * vq.z);
   if (std::abs(vh - avq) > CHECK_TOL) stop_with("  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VH).");
 
   // Geocentric velocity reversed: from the Earth towards the radiant.
-  const double gx = vxe - vxq;
-  const double gy = vye - vyq;
-  const double gz = vze - vzq;
+  const double gx = vxe - vq.x;
+  const double gy = vye - vq.y;
+  const double gz = vze - vq.z;
   const double vg = std::sqrt((gx * gx + gy * gy) + gz * gz);
 
   double dec = 0;
@@ -131,16 +120,7 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
     if (std::abs(sa * sa + ca * ca - 1) > CHECK_TOL) {
       stop_with("  ERROR IN SUBROUTINE `RADIANT` (SIN**2(A) + COS**2(A).GT.1).");
     }
-    if (std::abs(ca) < CHECK_TOL) {
-      ra = sa >= 0 ? HALF_PI : THREE_HALF_PI;
-    } else {
-      const double theta = std::abs(std::atan(sa / ca));
-      if (ca >= 0) {
-        ra = sa >= 0 ? theta : TWO_PI - theta;
-      } else {
-        ra = sa >= 0 ? PI - theta : PI + theta;
-      }
-    }
+    ra = quadrant_angle(sa, ca, CHECK_TOL);
   }
 
   res[rr::ra] = ra / RAD;

@@ -13,18 +13,26 @@
 #include "common/run_stop.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
+#include "methods/node_iteration.hpp"
 #include "methods/node_search.hpp"
 
 namespace met {
 
 namespace {
 
-// Largest number of passes of one solution's iteration; an orbit whose node distance has
-// not settled by then is given up rather than hanging the run.
-constexpr int MAX_PASSES = 100;
+using node_iteration::CONVERGED_AU;
+using node_iteration::COSINE_TOLERANCE;
+using node_iteration::MAX_PASSES;
+using node_iteration::SINE_TOLERANCE;
 
-// Convergence of the iteration: the Earth's distance changes by less than this, au.
-constexpr double R_TOLERANCE = 1e-4;
+// Largest departure from 1 of the squared length of a computed unit vector or unit pair
+// (the perihelion direction, the new argument of perihelion and the new node).
+constexpr double UNIT_TOLERANCE = 1e-12;
+
+// Near-zero test of sin(arg) that puts the perihelion at the node: solution 1 uses the
+// wider one.
+constexpr double SIN_ARG_ZERO_AFTER = 1e-9;
+constexpr double SIN_ARG_ZERO_BEFORE = 1e-12;
 
 [[noreturn]] void stop_with(const char* message) { throw consistency_stop({"", message}); }
 
@@ -53,8 +61,8 @@ struct iteration_state {
 //           the D-criterion), false when it was given up (d_k = NO_SOLUTION)
 //
 // Notes:
-// - The node rule: |c| < 1e-9 gives nu = pi/2; |c| > 1.000000001 gives the solution up;
-//   otherwise c is clamped into [-1, 1] (the clamped value is kept) and nu taken from it.
+// - The node rule: |c| > COSINE_TOLERANCE gives the solution up; otherwise nu comes from
+//   node_iteration::anomaly_from_cosine, which keeps c clamped into [-1, 1].
 // - Of the two planes through the apsidal line (inclination below or above 90 deg) the one
 //   with the smaller D-criterion is kept; equal values keep the first.
 // - Solution 2 tests sin(arg) against 1e-12 instead of 1e-9.
@@ -63,28 +71,16 @@ struct iteration_state {
 bool apsides_solution(const apsides_setup& s, bool after, iteration_state& st, radiant_result& res_k,
                       orbit_elements& eb_k, double& d_k, bool& read_prior) {
   const orbit_elements& eb = s.eb;
-  const double sin_threshold = after ? 1e-9 : 1e-12;
+  const double sin_threshold = after ? SIN_ARG_ZERO_AFTER : SIN_ARG_ZERO_BEFORE;
   const bool arg_above_180 = eb[el::arg] > 180;
 
   for (int pass = 1;; ++pass) {
     // True anomaly of the node from the distance cosine.
-    double nu;
-    if (std::abs(st.c) < 1e-9) {
-      nu = HALF_PI;
-    } else {
-      if (std::abs(st.c) > 1.000000001) {
-        d_k = NO_SOLUTION;
-        return false;
-      }
-      if (st.c < -1) st.c = -1;
-      if (st.c > 1) st.c = 1;
-      if (st.c == -1) {
-        nu = PI;
-      } else {
-        nu = std::atan(std::sqrt(1 - st.c * st.c) / st.c);
-        if (nu < 0) nu = nu + PI;
-      }
+    if (std::abs(st.c) > COSINE_TOLERANCE) {
+      d_k = NO_SOLUTION;
+      return false;
     }
+    const double nu = node_iteration::anomaly_from_cosine(st.c);
     const double anomaly = after ? nu : TWO_PI - nu;
 
     // Argument of perihelion that puts the node at that anomaly: with arg <= 180 deg
@@ -98,7 +94,7 @@ bool apsides_solution(const apsides_setup& s, bool after, iteration_state& st, r
     const double cw = std::cos(w);
     const double sw = std::sin(w);
     eb_k[el::arg] = w / RAD;
-    if (std::abs((sw * sw + cw * cw) - 1) > 1e-12) stop_with("  ERROR IN SUBROUTINE `AMETH` (QKOB.NE.1).");
+    if (std::abs((sw * sw + cw * cw) - 1) > UNIT_TOLERANCE) stop_with("  ERROR IN SUBROUTINE `AMETH` (QKOB.NE.1).");
 
     // Sine of the new inclination from the perihelion's height above the ecliptic. When
     // the perihelion lies at the node the height must be zero and the inclination is kept.
@@ -108,7 +104,7 @@ bool apsides_solution(const apsides_setup& s, bool after, iteration_state& st, r
       return false;
     }
     double si = at_node ? s.sin_i : s.pz / sw;
-    if (std::abs(si) > 1.0000000001) {
+    if (std::abs(si) > SINE_TOLERANCE) {
       d_k = NO_SOLUTION;
       return false;
     }
@@ -120,14 +116,7 @@ bool apsides_solution(const apsides_setup& s, bool after, iteration_state& st, r
     for (int tilt = 1; tilt <= 2; ++tilt) {
       const double root = std::sqrt(1 - si * si);
       const double ci = tilt == 1 ? root : -root;
-      double incl;
-      if (std::abs(ci) < 1e-12) {
-        incl = HALF_PI;
-      } else {
-        incl = std::atan(si / ci);
-        if (ci < 0) incl = incl + PI;
-      }
-      eb_k[el::incl] = incl / RAD;
+      eb_k[el::incl] = half_turn_angle(si, ci) / RAD;
 
       // A node at 90 deg from perihelion in a polar plane leaves the node undetermined.
       if (std::abs(cw) < 1e-12 && std::abs(ci) < 1e-12) {
@@ -139,7 +128,7 @@ bool apsides_solution(const apsides_setup& s, bool after, iteration_state& st, r
       const double den = (cw * cw) + (sw * sw) * (ci * ci);
       const double so = (s.py * cw - (s.px * sw) * ci) / den;
       const double co = (s.px * cw + (s.py * sw) * ci) / den;
-      if (std::abs((so * so + co * co) - 1) > 1e-12) {
+      if (std::abs((so * so + co * co) - 1) > UNIT_TOLERANCE) {
         stop_with("  ERROR IN SUBROUTINE `AMETH` ((SIN**2(EB(4)) + COS**(EB(4))).GT.1).");
       }
       eb_k[el::node] = quadrant_angle(so, co) / RAD;
@@ -166,10 +155,8 @@ bool apsides_solution(const apsides_setup& s, bool after, iteration_state& st, r
     const node_capture cap = node_date_search(s.win, ln, false, res_k);
     if (!cap.coarse_captured) read_prior = true;
 
-    if (std::abs(cap.r - st.r) < R_TOLERANCE) {
-      double ls = res_k[rr::ls] - 180;
-      if (ls < 0) ls = ls + 360;
-      res_k[rr::ls] = ls;
+    if (std::abs(cap.r - st.r) < CONVERGED_AU) {
+      res_k[rr::ls] = solar_longitude_deg(res_k[rr::ls]);
       radiant(eb_k, anomaly / RAD, cap.vx, cap.vy, cap.vz, res_k);
       return true;
     }
@@ -227,7 +214,7 @@ void ameth(const earth_window& win, const orbit_elements& eb, method_outputs& ou
   s.py = cw * so + (sw * ci) * co;
   s.pz = sw * si;
   const double rq = std::sqrt((s.px * s.px + s.py * s.py) + s.pz * s.pz);
-  if (std::abs(rq - 1) > 1e-12) stop_with("  ERROR IN SUBROUTINE `AMETH` (RQ.NE.1).");
+  if (std::abs(rq - 1) > UNIT_TOLERANCE) stop_with("  ERROR IN SUBROUTINE `AMETH` (RQ.NE.1).");
 
   const distance_scan_result scan = distance_scan(win, q, e);
   if (!scan.found) return;

@@ -66,9 +66,7 @@ void b_node(double jd, const orbit_elements& eb, double v_deg, radiant_result& r
   const std::int32_t n = grid_steps(lo, hi, FINE_STEP);
   for (std::int32_t j = 0; j <= n; ++j) trial(static_cast<double>(j) * FINE_STEP + lo);
 
-  double ls = res[rr::ls] - 180;
-  if (ls < 0) ls = ls + 360;
-  res[rr::ls] = ls;
+  res[rr::ls] = solar_longitude_deg(res[rr::ls]);
 
   radiant(eb_adj, v_deg, earth.vx, earth.vy, earth.vz, res);
   d = d_min;

@@ -11,42 +11,18 @@
 #include "common/run_stop.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
+#include "methods/node_iteration.hpp"
 #include "methods/node_search.hpp"
 
 namespace met {
 
 namespace {
 
-// Most passes of the iteration on the Earth's distance, per solution. An orbit whose node
-// date keeps jumping between samples would otherwise hold up the whole run.
-constexpr int MAX_PASSES = 100;
-
-// Two successive Earth distances closer than this (au) end the iteration.
-constexpr double CONVERGED_AU = 1e-4;
-
-// A node cosine beyond 1 by more than this cannot be pulled back onto the orbit.
-constexpr double COSINE_TOLERANCE = 1.000000001;
-
-// True anomaly of the orbit point from its cosine.
-//
-// Given:    c  cosine of the true anomaly, ((q*(1 + e))/R - 1)/e
-// Returned: true anomaly in [0, pi] (rad); c clamped into [-1, 1] in place
-//
-// Notes: |c| < 1e-9 is taken as exactly pi/2 (c then keeps its value); otherwise a c
-// beyond +-1 (the caller has already refused those beyond the tolerance) becomes +-1,
-// so that a node at perihelion or aphelion stays reachable.
-double anomaly_from_cosine(double& c) {
-  if (std::abs(c) < 1e-9) return HALF_PI;
-  if (c > 1) {
-    c = 1;
-  } else if (c < -1) {
-    c = -1;
-  }
-  if (c == -1) return PI;
-  double nu = std::atan(std::sqrt(1 - c * c) / c);
-  if (nu < 0) nu = nu + PI;
-  return nu;
-}
+using node_iteration::anomaly_from_cosine;
+using node_iteration::CONVERGED_AU;
+using node_iteration::COSINE_TOLERANCE;
+using node_iteration::MAX_PASSES;
+using node_iteration::SINE_TOLERANCE;
 
 // The point of the catalogue orbit that becomes the new node, seen from the Sun.
 struct meridian_point {
@@ -147,7 +123,7 @@ void finish_solution(const orbit_elements& eb, double sin_i, bool before_perihel
   eb_adj[el::node] = node / RAD;
 
   double si = std::cos(it.pt.dl) * sin_i;
-  if (std::abs(si) > 1.0000000001) {
+  if (std::abs(si) > SINE_TOLERANCE) {
     throw consistency_stop({"", "  ERROR IN SUBROUTINE `HMETH` (ABS(SIN(EB(5))).GT.1)."});
   }
   if (si > 1) {
@@ -155,21 +131,18 @@ void finish_solution(const orbit_elements& eb, double sin_i, bool before_perihel
   } else if (si < -1) {
     si = -1;
   }
-  const double ci = std::sqrt(1 - si * si);
-  double incl = HALF_PI;
-  if (std::abs(ci) >= 1e-12) {
-    incl = std::atan(si / ci);
-    if (incl < 0) incl = incl + PI;
-  }
+  // The sine is negative where the point lies more than 90 deg from the catalogue node; the
+  // angle is then taken a half turn on, into (90, 180) deg, and the side of 90 deg settled
+  // below.
+  double incl = half_turn_angle(si, std::sqrt(1 - si * si));
+  if (incl < 0) incl = incl + PI;
   eb_adj[el::incl] = incl / RAD;
   if (eb[el::incl] > 90 && eb_adj[el::incl] < 90) eb_adj[el::incl] = 180 - eb_adj[el::incl];
   if (eb[el::incl] < 90 && eb_adj[el::incl] > 90) eb_adj[el::incl] = 180 - eb_adj[el::incl];
 
   d = dcrit(eb, eb_adj);
 
-  double ls = res[rr::ls] - 180;
-  if (ls < 0) ls = ls + 360;
-  res[rr::ls] = ls;
+  res[rr::ls] = solar_longitude_deg(res[rr::ls]);
   radiant(eb_adj, nu / RAD, it.earth.vx, it.earth.vy, it.earth.vz, res);
 }
 

@@ -81,9 +81,10 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
       res[rr::ls] = l_best / RAD;
       res[rr::jd] = t_best;
       cap.r = std::sqrt((s_best.x * s_best.x + s_best.y * s_best.y) + s_best.z * s_best.z);
-      cap.vx = s_best.vx;
-      cap.vy = s_best.vy * ob.c - s_best.vz * ob.s;
-      cap.vz = s_best.vy * ob.s + s_best.vz * ob.c;
+      const vector3 v = equatorial_from_ecliptic(s_best.vx, s_best.vy, s_best.vz, ob);
+      cap.vx = v.x;
+      cap.vy = v.y;
+      cap.vz = v.z;
     }
     if (coarse) cap.coarse_captured = captured;
     coarse = false;

@@ -23,9 +23,10 @@ inline earth_at_date earth_at(double jd) {
   earth_at_date a;
   a.lon = quadrant_angle(s.y, s.x);
   a.r = std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
-  a.vx = s.vx;
-  a.vy = s.vy * ob.c - s.vz * ob.s;
-  a.vz = s.vy * ob.s + s.vz * ob.c;
+  const vector3 v = equatorial_from_ecliptic(s.vx, s.vy, s.vz, ob);
+  a.vx = v.x;
+  a.vy = v.y;
+  a.vz = v.z;
   return a;
 }
 

@@ -23,9 +23,6 @@ struct plane_terms {
   double c_incl, s_incl;  // cosine and sine of the inclination
 };
 
-// Largest distance (au) of a closest approach that still gives a solution.
-constexpr double APPROACH_LIMIT = 100;
-
 // One solution of the P-method from the closest-approach record app: writes res (all six
 // positions), eb_new (all five) and d.
 void p_solution(const approach_result& app, const orbit_elements& eb, const plane_terms& pl, radiant_result& res,
@@ -47,22 +44,14 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
   }
   // A negative sine means a true anomaly beyond the asymptotes of a hyperbolic orbit.
   if (sh < -1e-12) throw consistency_stop({"", "  ERROR IN SUBROUTINE `PMETH` (ANGLE `HFI` > PI)."});
-  double hfi;
-  if (std::abs(ch) < 1e-12) {
-    hfi = HALF_PI;
-  } else {
-    hfi = std::atan(sh / ch);
-    if (hfi < 0) hfi = hfi + PI;
-  }
+  const double hfi = half_turn_angle(sh, ch);
 
   // The Earth at the date of the closest approach.
   const double jd = app[ap::jd];
   const earth_state s = earthrv(centuries_since_j2000(jd));
   const double x = s.x, y = s.y, z = s.z;
   const double r = std::sqrt((x * x + y * y) + z * z);
-  const double vxe = s.vx;
-  const double vye = s.vy * ob.c - s.vz * ob.s;
-  const double vze = s.vy * ob.s + s.vz * ob.c;
+  const vector3 ve = equatorial_from_ecliptic(s.vx, s.vy, s.vz, ob);
   res[rr::ls] = quadrant_angle(y, x) / RAD;
   res[rr::jd] = jd;
 
@@ -94,13 +83,7 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
   const double h = std::sqrt((hz * hz + hx * hx) + hy * hy);
   const double ci = hz / h;
   const double si = std::sqrt(1 - ci * ci);
-  double incl;
-  if (std::abs(ci) < 1e-12) {
-    incl = HALF_PI;
-  } else {
-    incl = std::atan(si / ci);
-    if (incl < 0) incl = incl + PI;
-  }
+  const double incl = half_turn_angle(si, ci);  // a retrograde plane in the ecliptic: ci = -1, 180 deg
   const double hxy = std::sqrt(hx * hx + hy * hy);
   const double co = (x * vz - z * vx) / hxy;
   const double so = (y * vz - z * vy) / hxy;
@@ -130,13 +113,7 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
   } else if (c1 <= -0.999999999) {
     nu_new = PI;
   } else {
-    const double s1 = std::sqrt(1 - c1 * c1);
-    if (std::abs(c1) < 1e-12) {
-      nu_new = HALF_PI;
-    } else {
-      nu_new = std::atan(s1 / c1);
-      if (nu_new < 0) nu_new = nu_new + PI;
-    }
+    nu_new = half_turn_angle(std::sqrt(1 - c1 * c1), c1);
   }
   if (hfi < HALF_PI) nu_new = TWO_PI - nu_new;
 
@@ -160,11 +137,9 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
 
   d = dcrit(eb, eb_new);
 
-  double ls = res[rr::ls] - 180;
-  if (ls < 0) ls = ls + 360;
-  res[rr::ls] = ls;
+  res[rr::ls] = solar_longitude_deg(res[rr::ls]);
 
-  radiant(eb_new, nu_new / RAD, vxe, vye, vze, res);
+  radiant(eb_new, nu_new / RAD, ve.x, ve.y, ve.z, res);
 }
 
 }  // namespace
@@ -184,8 +159,9 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
 //   at the Earth's distance R (the perihelion speed when R < q, the aphelion speed when R
 //   lies beyond the aphelion of an orbit with e < 0.9999999). All five elements change.
 // - Solution k is skipped, leaving resk and ebk untouched and dk = NO_SOLUTION, when the
-//   approach lies beyond 100 au (1111.0 marks none found) or when its anomaly is below 0
-//   (solution 1) or above 360 deg (solution 2). A distance of exactly 100 au is accepted.
+//   approach lies beyond APPROACH_LIMIT_AU (NO_APPROACH_AU marks none found) or when its
+//   anomaly is below 0 (solution 1) or above 360 deg (solution 2). A distance of exactly
+//   APPROACH_LIMIT_AU is accepted.
 // - d2 is set to NO_SOLUTION only once solution 1 is finished.
 // - Throws consistency_stop when the cosine and sine of HFI are not a unit pair within 1e-12,
 //   or when HFI exceeds pi (sine below -1e-12); dcrit and radiant may throw too.
@@ -196,12 +172,12 @@ void pmeth(const approach_result& app1, const approach_result& app2, const orbit
   const double incl = eb[el::incl] * RAD;
   const plane_terms pl{std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)};
 
-  if (!(app1[ap::dist] > APPROACH_LIMIT || app1[ap::anomaly] < 0)) {
+  if (!(app1[ap::dist] > APPROACH_LIMIT_AU || app1[ap::anomaly] < 0)) {
     p_solution(app1, eb, pl, out.res1, out.eb1, out.d1);
   }
 
   out.d2 = NO_SOLUTION;
-  if (!(app2[ap::dist] > APPROACH_LIMIT || app2[ap::anomaly] > 360)) {
+  if (!(app2[ap::dist] > APPROACH_LIMIT_AU || app2[ap::anomaly] > 360)) {
     p_solution(app2, eb, pl, out.res2, out.eb2, out.d2);
   }
 }

@@ -32,9 +32,7 @@ void q_node(double jd, const orbit_elements& eb, double v_deg, radiant_result& r
 
   d = std::abs(eb[el::q] - q_adj);
 
-  double ls = res[rr::ls] - 180;
-  if (ls < 0) ls = ls + 360;
-  res[rr::ls] = ls;
+  res[rr::ls] = solar_longitude_deg(res[rr::ls]);
 
   radiant(eb_adj, v_deg, earth.vx, earth.vy, earth.vz, res);
 }

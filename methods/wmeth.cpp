@@ -14,14 +14,6 @@ namespace met {
 
 namespace {
 
-// Longitude of the node diametrically opposite a node given in degrees, brought below 360
-// by one subtraction.
-double opposite_node_deg(double node_deg) {
-  double l = node_deg + 180;
-  if (l >= 360) l = l - 360;
-  return l;
-}
-
 // True anomaly (rad, [0, pi]) at which an orbit of perihelion distance q and eccentricity
 // e has the heliocentric distance r, or a negative value when the orbit never reaches r.
 //
@@ -31,20 +23,7 @@ double opposite_node_deg(double node_deg) {
 double anomaly_at_distance(double q, double e, double r) {
   double cos_v = ((q * (1 + e)) / r - 1) / e;
   if (std::abs(cos_v) > 1.000001) return -1.0;
-  if (cos_v < -1) cos_v = -1;
-  if (cos_v > 1) cos_v = 1;
-  if (std::abs(cos_v) < 1e-12) return HALF_PI;
-  if (cos_v == -1) return PI;
-  double v = std::atan(std::sqrt(1 - cos_v * cos_v) / cos_v);
-  if (v < 0) v = v + PI;
-  return v;
-}
-
-// Solar longitude (deg) of an Earth heliocentric longitude (deg) in [0, 360).
-double solar_longitude_deg(double earth_lon_deg) {
-  double ls = earth_lon_deg - 180;
-  if (ls < 0) ls = ls + 360;
-  return ls;
+  return angle_from_cosine(cos_v);
 }
 
 }  // namespace
@@ -83,7 +62,7 @@ void wmeth(const earth_window& win, const orbit_elements& eb, method_outputs& ou
 
   // Solution 1: the node after perihelion.
   {
-    const double lambda_deg = arg_above_180 ? eb[el::node] : opposite_node_deg(eb[el::node]);
+    const double lambda_deg = arg_above_180 ? eb[el::node] : opposite_longitude_deg(eb[el::node]);
     const node_capture cap = node_date_search(win, lambda_deg * RAD, true, out.res1);
     if (!cap.coarse_captured) out.read_prior_contents = true;
     out.d1 = NO_SOLUTION;
@@ -99,7 +78,7 @@ void wmeth(const earth_window& win, const orbit_elements& eb, method_outputs& ou
 
   // Solution 2: the node before perihelion, searched afresh over the whole window.
   {
-    const double lambda_deg = arg_above_180 ? opposite_node_deg(eb[el::node]) : eb[el::node];
+    const double lambda_deg = arg_above_180 ? opposite_longitude_deg(eb[el::node]) : eb[el::node];
     const node_capture cap = node_date_search(win, lambda_deg * RAD, true, out.res2);
     if (!cap.coarse_captured) out.read_prior_contents = true;
     out.d2 = NO_SOLUTION;

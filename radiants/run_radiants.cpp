@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/calendar.hpp"
 #include "common/earth.hpp"
 #include "common/inputs.hpp"
 #include "common/textio.hpp"
@@ -21,6 +20,7 @@
 #include "radiants/prediction.hpp"
 #include "radiants/reports.hpp"
 #include "radiants/shower_compute.hpp"
+#include "radiants/year_2000_window.hpp"
 
 namespace met {
 
@@ -175,10 +175,8 @@ void run_radiants(const run_settings& settings) {
   report_files files(par);
   files.table.write(table_header());
 
-  // The Earth time window, the calendar year 2000, shared read-only by all showers.
-  const double jd_start = julian(2000, 1, 1.0).jd;
-  const double jd_end = julian(2001, 1, 1.0).jd;
-  const earth_window win = make_earth_window(jd_start, jd_end);
+  // The Earth time window, shared read-only by all showers.
+  const earth_window win = year_2000_window();
 
   // The output slots carry over from method to method and from shower to shower; they hold
   // zeros before the first method writes them.

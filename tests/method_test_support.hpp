@@ -7,6 +7,7 @@
 #include "common/constants.hpp"
 #include "common/earth.hpp"
 #include "common/records.hpp"
+#include "radiants/year_2000_window.hpp"
 
 namespace met::test_support {
 
@@ -40,7 +41,7 @@ inline method_outputs prior_slots() {
 
 // The program's Earth time window, 2000 January 1.0 to 2001 January 1.0, with its grids.
 inline const earth_window& year_window() {
-  static const earth_window w = make_earth_window(2451544.5, 2451910.5);
+  static const earth_window w = year_2000_window();
   return w;
 }
 

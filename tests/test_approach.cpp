@@ -13,23 +13,23 @@
 
 #include "common/earth.hpp"
 #include "geometry/geometry.hpp"
+#include "radiants/year_2000_window.hpp"
 #include "reference_search.hpp"
 
 namespace met {
 namespace {
 
-// 2000 January 1.0 and 2001 January 1.0: the window of the radiants program (366 days).
-constexpr double JD_START = 2451544.5;
-constexpr double JD_END = 2451910.5;
-
 // Distinctive contents, so that a position the search must not touch is seen to be kept.
 constexpr approach_result PREFILL1{{-1.25, -2.5, -3.75, -5.0, -6.25}};
 constexpr approach_result PREFILL2{{-7.5, -8.75, -10.0, -11.25, -12.5}};
 
+// The window of the radiants program, 2000 January 1.0 to 2001 January 1.0 (366 days).
 const earth_window& window() {
-  static const earth_window w = make_earth_window(JD_START, JD_END);
+  static const earth_window w = year_2000_window();
   return w;
 }
+const double JD_START = window().jd1;
+const double JD_END = window().jd2;
 
 struct halves {
   approach_result a1 = PREFILL1;

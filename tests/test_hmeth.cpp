@@ -23,13 +23,9 @@ namespace {
 using namespace met;
 using namespace met::test_support;
 
-constexpr double kJdStart = 2451544.5;  // 2000 January 1.0
-constexpr double kJdEnd = 2451910.5;    // 2001 January 1.0
-
-const earth_window& year_2000() {
-  static const earth_window w = make_earth_window(kJdStart, kJdEnd);
-  return w;
-}
+const earth_window& year_2000() { return year_window(); }
+const double kJdStart = year_window().jd1;  // 2000 January 1.0
+const double kJdEnd = year_window().jd2;    // 2001 January 1.0
 
 orbit_elements orbit(double q, double e, double arg, double node, double incl) {
   orbit_elements eb;

@@ -15,6 +15,7 @@
 #include "common/earth.hpp"
 #include "common/records.hpp"
 #include "methods/node_search.hpp"
+#include "radiants/year_2000_window.hpp"
 #include "reference_node_search.hpp"
 
 namespace {
@@ -32,11 +33,8 @@ using met::reference::node_date_search_literal;
 
 // ---- fixtures -----------------------------------------------------------------------------
 
-constexpr double JD_2000 = 2451544.5;  // 2000 January 1.0
-constexpr double JD_2001 = 2451910.5;  // 2001 January 1.0
-
 const met::earth_window& year_window() {
-  static const met::earth_window w = met::make_earth_window(JD_2000, JD_2001);
+  static const met::earth_window w = met::year_2000_window();
   return w;
 }
 
@@ -49,7 +47,7 @@ const met::earth_window& odd_window() {
 // The same year window with its caches dropped: every moment then comes from earthrv.
 const met::earth_window& uncached_window() {
   static const met::earth_window w = [] {
-    met::earth_window u = met::make_earth_window(JD_2000, JD_2001);
+    met::earth_window u = met::year_2000_window();
     u.coarse.clear();
     u.half.clear();
     return u;

@@ -51,6 +51,10 @@ const through_earth_case kThroughEarth[] = {
     {"hyperbola", 2, 330, 1.5, 40},
     {"parabola", 1, 90, 1.0, 40},
     {"retrograde", 1, 45, 0.8, 150},
+    // The new plane's normal points exactly to the south ecliptic pole (cosine -1): the
+    // inclination is 180 deg, not -0 deg, and the D-criterion near 0, not near 2.
+    {"retrograde in the ecliptic", 1, 45, 0.8, 180},
+    {"retrograde in the ecliptic, before perihelion", 2, 300, 0.6, 180},
     // The argument of latitude then comes from the Earth's height above the ecliptic.
     {"polar", 2, 250, 0.7, 90},
 };

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.hpp"
 #include "common/constants.hpp"
 #include "common/earth.hpp"
 #include "geometry/geometry.hpp"
@@ -22,6 +21,7 @@
 #include "radiants/prediction.hpp"
 #include "radiants/reports.hpp"
 #include "radiants/shower_compute.hpp"
+#include "radiants/year_2000_window.hpp"
 #include "tests/method_test_support.hpp"
 
 namespace met {
@@ -319,6 +319,12 @@ TEST(SolarLongitudeDate, OneSubtractionOnly) {
   EXPECT_LT(jd_of_solar_longitude(180), jd_of_solar_longitude(179.999));
 }
 
+TEST(YearWindow, TheCalendarYear2000) {
+  const earth_window w = year_2000_window();
+  EXPECT_EQ(w.jd1, 2451544.5);  // 2000 January 1.0
+  EXPECT_EQ(w.jd2, 2451910.5);  // 2001 January 1.0
+}
+
 // A speculative outcome: after the first method some positions are still unwritten.
 TEST(SpeculativeSlots, UnwrittenPositionsTakeThePreviousShowersValues) {
   method_outputs carried{};
@@ -366,7 +372,7 @@ void expect_same_slots(const method_outputs& a, const method_outputs& b) {
 // An outcome whose methods read the slots before writing them cannot be resolved: it is
 // computed again from the slots the previous shower left. Any other outcome is only resolved.
 TEST(SpeculativeSlots, SettlingRecomputesOnlyWhenPriorSlotsWereRead) {
-  const earth_window win = make_earth_window(julian(2000, 1, 1.0).jd, julian(2001, 1, 1.0).jd);
+  const earth_window win = year_2000_window();
   const shower_record s = geminids();
   method_outputs carried{};
   carried.res1.fill(7.0);
@@ -414,7 +420,7 @@ bool same_slots(const method_outputs& a, const method_outputs& b) {
 // from the solar longitude is no end of the window, so a row that calls another method,
 // passes another date or exchanges the two approaches leaves other slots (checked below).
 TEST(MethodTable, EachRowCallsItsMethodWithTheShowersInputs) {
-  const earth_window win = make_earth_window(julian(2000, 1, 1.0).jd, julian(2001, 1, 1.0).jd);
+  const earth_window win = year_2000_window();
   const shower_record s = geminids();
   shower_input in;
   in.eb = s.orbit;

@@ -26,8 +26,6 @@ using met::test_support::view_at;
 using met::test_support::wrap360;
 using met::test_support::year_window;
 
-constexpr double JD_2000 = 2451544.5;  // 2000 January 1.0
-constexpr double JD_2001 = 2451910.5;  // 2001 January 1.0
 
 // Distance of the Earth on the date the search finds for a node longitude (deg).
 double earth_distance_at_node(double node_deg) {
@@ -74,8 +72,8 @@ TEST(WMethod, NearParabolicOrbitBeyondEarthHasNoSolutionButSearchesBothNodes) {
   EXPECT_NEAR(out.res1[met::rr::ls], 280.0, 0.02);
   EXPECT_NEAR(out.res2[met::rr::ls], 100.0, 0.02);
   for (const radiant_result* r : {&out.res1, &out.res2}) {
-    EXPECT_GE((*r)[met::rr::jd], JD_2000 - 1.01);
-    EXPECT_LE((*r)[met::rr::jd], JD_2001 + 1.01);
+    EXPECT_GE((*r)[met::rr::jd], year_window().jd1 - 1.01);
+    EXPECT_LE((*r)[met::rr::jd], year_window().jd2 + 1.01);
   }
   for (std::size_t k = met::rr::ra; k <= met::rr::vh; ++k) {
     EXPECT_EQ(out.res1[k], prior.res1[k]);
