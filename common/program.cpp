@@ -4,8 +4,11 @@
 #include <string>
 
 #include "common/run_stop.hpp"
+#include "common/textio.hpp"
 
 namespace met {
+
+std::string closing_line() { return textio::list_line().text("Program successfully terminated.").str(); }
 
 int run_guarded(std::string_view program_name, const std::function<void()>& body) {
   try {

@@ -3,6 +3,7 @@
 // what the user sees and into the exit status.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace met {
@@ -16,5 +17,9 @@ inline constexpr int EXIT_USAGE = 2;             // a command line the program d
 // one line "<program>: <message>" goes to standard error and the status is 2; after a
 // usage_error that line and the usage go to standard error and the status is 2.
 int run_guarded(std::string_view program_name, const std::function<void()>& body);
+
+// The line that ends a complete run on standard output: the text "Program successfully
+// terminated." written free format (one blank before it), with its line feed.
+std::string closing_line();
 
 }  // namespace met

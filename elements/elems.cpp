@@ -28,7 +28,7 @@ double angle_from_cosine(double& cosine, double& sine, const char* message) {
 
 }  // namespace
 
-orbit_elements elems(double /*t_centuries*/, double x, double y, double z, double vx, double vy, double vz) {
+orbit_elements elems(double x, double y, double z, double vx, double vy, double vz) {
   const double mu = K_GAUSS * K_GAUSS;  // au^3/day^2
 
   const double r = std::sqrt((x * x + y * y) + z * z);

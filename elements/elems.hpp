@@ -8,9 +8,7 @@ namespace met {
 
 // Orbital elements from a heliocentric state.
 //
-// Given:    t_centuries  time of the state, Julian centuries from J2000.0 (not used: the
-//                        elements are those of the state itself)
-//           x, y, z      heliocentric position, au, ecliptic and equinox J2000.0
+// Given:    x, y, z      heliocentric position, au, ecliptic and equinox J2000.0
 //           vx, vy, vz   heliocentric velocity, au/day, same frame
 // Returned: q (au), e, argument of perihelion, longitude of the ascending node and
 //           inclination (degrees); the angles of node and perihelion in [0, 360]
@@ -23,6 +21,6 @@ namespace met {
 // parallel to the velocity, or an orbit lying in the ecliptic, which has no node) passes the
 // checks and gives NaN in the affected elements, without a message. A NaN eccentricity
 // leaves the true anomaly and so the argument of perihelion NaN.
-orbit_elements elems(double t_centuries, double x, double y, double z, double vx, double vy, double vz);
+orbit_elements elems(double x, double y, double z, double vx, double vy, double vz);
 
 }  // namespace met

@@ -13,8 +13,6 @@ std::string progress_line(const shower_record& s) {
   return list_line().text("METEOR SHOWER - IAU No., AdNo. = ").integer(s.iau).integer(s.adno).str();
 }
 
-std::string closing_line() { return list_line().text("Program successfully terminated.").str(); }
-
 std::string table_header() {
   return "ser.No. IAU AdNo  LS       RA      DEC      Vg   method\n"
          "-------------------------------------------------------\n";

@@ -16,9 +16,6 @@ namespace met {
 // Free-format progress line of a shower: " METEOR SHOWER - IAU No., AdNo. = " with IAU, AdNo.
 std::string progress_line(const shower_record& s);
 
-// The closing line of a complete run, free format.
-std::string closing_line();
-
 // The two header lines of the result table.
 std::string table_header();
 

@@ -15,6 +15,7 @@
 
 #include "common/earth.hpp"
 #include "common/inputs.hpp"
+#include "common/program.hpp"
 #include "common/textio.hpp"
 #include "radiants/method_table.hpp"
 #include "radiants/prediction.hpp"

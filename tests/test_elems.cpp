@@ -24,7 +24,7 @@ struct state {
   double x, y, z, vx, vy, vz;
 };
 
-orbit_elements elems_of(const state& s) { return elems(0.0, s.x, s.y, s.z, s.vx, s.vy, s.vz); }
+orbit_elements elems_of(const state& s) { return elems(s.x, s.y, s.z, s.vx, s.vy, s.vz); }
 
 // Heliocentric state of a body on a conic (q au, e, arg, node, incl and true anomaly v in
 // degrees), from the perifocal frame rotated into the ecliptic.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/constants.hpp"
+#include "common/program.hpp"
 #include "common/earth.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"

@@ -1,0 +1,23 @@
+#pragma once
+// The elements program: reads inparams.ele and the shower catalogue, rebuilds every
+// shower's orbit from its observed radiant, and writes the table of the catalogue orbit
+// beside the rebuilt one, the list of the elements beyond tolerance and the closing line.
+
+#include <string>
+
+namespace met {
+
+// One whole run in the working directory.
+//
+// Given:    parameter_file  the parameter file (inparams.ele in the program): the catalogue,
+//                           the table and deviation file names and the five tolerances
+//                           q (au), e, arg, node, i (deg)
+// Returned: nothing; the files are written and closed and the closing line is on standard
+//           output
+//
+// Notes: throws file_fault for a missing or bad input file (before any output file is
+// opened) and for a failed write or close; throws consistency_stop after writing the lines
+// of every shower that precedes the failed check and closing the files.
+void run_elements(const std::string& parameter_file = "inparams.ele");
+
+}  // namespace met
