@@ -15,6 +15,7 @@
 #include "methods/methods.hpp"
 #include "methods/node_iteration.hpp"
 #include "methods/node_search.hpp"
+#include "methods/node_solution.hpp"
 
 namespace met {
 
@@ -85,12 +86,7 @@ bool apsides_solution(const apsides_setup& s, bool after, iteration_state& st, r
 
     // Argument of perihelion that puts the node at that anomaly: with arg <= 180 deg
     // solution 1 uses the descending node and solution 2 the ascending one.
-    double w;
-    if (after) {
-      w = arg_above_180 ? TWO_PI - anomaly : PI - anomaly;
-    } else {
-      w = arg_above_180 ? 3 * PI - anomaly : TWO_PI - anomaly;
-    }
+    const double w = node_half_turns(after, arg_above_180) * PI - anomaly;
     const double cw = std::cos(w);
     const double sw = std::sin(w);
     eb_k[el::arg] = w / RAD;
@@ -156,8 +152,7 @@ bool apsides_solution(const apsides_setup& s, bool after, iteration_state& st, r
     if (!cap.coarse_captured) read_prior = true;
 
     if (std::abs(cap.r - st.r) < CONVERGED_AU) {
-      res_k[rr::ls] = solar_longitude_deg(res_k[rr::ls]);
-      radiant(eb_k, anomaly / RAD, cap.vx, cap.vy, cap.vz, res_k);
+      radiant_at_node_date(eb_k, anomaly / RAD, cap, res_k);
       return true;
     }
     st.r = cap.r;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
@@ -22,25 +23,20 @@ constexpr int COARSE_LAST = 50;
 constexpr double FINE_HALF_WIDTH = 0.2;
 constexpr double FINE_STEP = 0.0001;
 
-// One node of the B-method: writes res ls and jd, q and e of eb_adj, d and the radiant.
-// Sets read_prior when the coarse grid accepted no trial, so that the fine grid is centred
-// on the eccentricity eb_adj held on entry.
-void b_node(double jd, const orbit_elements& eb, double v_deg, radiant_result& res, orbit_elements& eb_adj,
-            double& d, bool& read_prior) {
+// The member of the (q, e) family through the node at true anomaly v_deg and the Earth's
+// distance r that lies closest to the catalogue (q, e): writes q and e of eb_adj and returns
+// the distance in the (q, e) plane. Sets read_prior when the coarse grid accepted no trial,
+// so that the fine grid is centred on the eccentricity eb_adj held on entry.
+double closest_member(const orbit_elements& eb, double v_deg, double r, orbit_elements& eb_adj, bool& read_prior) {
   const double q = eb[el::q];
   const double e = eb[el::e];
-  const earth_at_date earth = earth_at(jd);
-
-  res[rr::ls] = earth.lon / RAD;
-  res[rr::jd] = jd;
-
   const double cos_v = std::cos(v_deg * RAD);
   double d_min = NO_SOLUTION;
   // Family member with eccentricity e_trial: its perihelion distance puts the node at the
   // Earth's distance. Only a strictly smaller distance in the (q, e) plane replaces the
   // best, so ties keep the smaller eccentricity.
   auto trial = [&](double e_trial) {
-    const double q_trial = ((1 + e_trial * cos_v) * earth.r) / (1 + e_trial);
+    const double q_trial = ((1 + e_trial * cos_v) * r) / (1 + e_trial);
     const double dq = q - q_trial;
     const double de = e - e_trial;
     const double dist = std::sqrt(dq * dq + de * de);
@@ -65,11 +61,7 @@ void b_node(double jd, const orbit_elements& eb, double v_deg, radiant_result& r
   const double hi = e_best + FINE_HALF_WIDTH;
   const std::int32_t n = grid_steps(lo, hi, FINE_STEP);
   for (std::int32_t j = 0; j <= n; ++j) trial(static_cast<double>(j) * FINE_STEP + lo);
-
-  res[rr::ls] = solar_longitude_deg(res[rr::ls]);
-
-  radiant(eb_adj, v_deg, earth.vx, earth.vy, earth.vz, res);
-  d = d_min;
+  return d_min;
 }
 
 }  // namespace
@@ -98,12 +90,10 @@ void bmeth(double jd, const orbit_elements& eb, method_outputs& out) {
     out.eb1[k] = eb[k];
     out.eb2[k] = eb[k];
   }
-  out.d1 = NO_SOLUTION;
-  out.d2 = NO_SOLUTION;
 
-  const node_anomalies nodes = node_anomalies_of(eb[el::arg], eb[el::e]);
-  if (nodes.reach1) b_node(jd, eb, nodes.v1, out.res1, out.eb1, out.d1, out.read_prior_contents);
-  if (nodes.reach2) b_node(jd, eb, nodes.v2, out.res2, out.eb2, out.d2, out.read_prior_contents);
+  solve_nodes_at_date(jd, eb, out, [&](double v_deg, double r, orbit_elements& eb_adj) -> std::optional<double> {
+    return closest_member(eb, v_deg, r, eb_adj, out.read_prior_contents);
+  });
 }
 
 }  // namespace met

@@ -13,6 +13,7 @@
 #include "methods/methods.hpp"
 #include "methods/node_iteration.hpp"
 #include "methods/node_search.hpp"
+#include "methods/node_solution.hpp"
 
 namespace met {
 
@@ -142,8 +143,7 @@ void finish_solution(const orbit_elements& eb, double sin_i, bool before_perihel
 
   d = dcrit(eb, eb_adj);
 
-  res[rr::ls] = solar_longitude_deg(res[rr::ls]);
-  radiant(eb_adj, nu / RAD, it.earth.vx, it.earth.vy, it.earth.vz, res);
+  radiant_at_node_date(eb_adj, nu / RAD, it.earth, res);
 }
 
 }  // namespace

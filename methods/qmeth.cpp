@@ -3,6 +3,7 @@
 // at the given date.
 
 #include <cmath>
+#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
@@ -12,32 +13,6 @@
 #include "methods/nodes_at_date.hpp"
 
 namespace met {
-
-namespace {
-
-// One node of the Q-method: writes res ls and jd, the adjusted q in eb_adj, and, when q'
-// is not negative, the change measure d and the radiant.
-void q_node(double jd, const orbit_elements& eb, double v_deg, radiant_result& res, orbit_elements& eb_adj,
-            double& d) {
-  const double e = eb[el::e];
-  const earth_at_date earth = earth_at(jd);
-
-  res[rr::ls] = earth.lon / RAD;
-  res[rr::jd] = jd;
-
-  const double q_adj = ((1 + e * std::cos(v_deg * RAD)) * earth.r) / (1 + e);
-  eb_adj[el::q] = q_adj;
-  // A hyperbola whose node lies beyond its asymptote never reaches that node.
-  if (q_adj < 0) return;
-
-  d = std::abs(eb[el::q] - q_adj);
-
-  res[rr::ls] = solar_longitude_deg(res[rr::ls]);
-
-  radiant(eb_adj, v_deg, earth.vx, earth.vy, earth.vz, res);
-}
-
-}  // namespace
 
 // Radiants of the shower orbit with its perihelion distance rescaled to meet the Earth at
 // either node.
@@ -63,12 +38,16 @@ void qmeth(double jd, const orbit_elements& eb, method_outputs& out) {
     out.eb1[k] = eb[k];
     out.eb2[k] = eb[k];
   }
-  out.d1 = NO_SOLUTION;
-  out.d2 = NO_SOLUTION;
 
-  const node_anomalies nodes = node_anomalies_of(eb[el::arg], eb[el::e]);
-  if (nodes.reach1) q_node(jd, eb, nodes.v1, out.res1, out.eb1, out.d1);
-  if (nodes.reach2) q_node(jd, eb, nodes.v2, out.res2, out.eb2, out.d2);
+  const double e = eb[el::e];
+  // The perihelion distance that puts the node at the Earth's distance r.
+  solve_nodes_at_date(jd, eb, out, [&](double v_deg, double r, orbit_elements& eb_adj) -> std::optional<double> {
+    const double q_adj = ((1 + e * std::cos(v_deg * RAD)) * r) / (1 + e);
+    eb_adj[el::q] = q_adj;
+    // A hyperbola whose node lies beyond its asymptote never reaches that node.
+    if (q_adj < 0) return std::nullopt;
+    return std::abs(eb[el::q] - q_adj);
+  });
 }
 
 }  // namespace met

@@ -9,6 +9,7 @@
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
 #include "methods/node_search.hpp"
+#include "methods/node_solution.hpp"
 
 namespace met {
 
@@ -24,6 +25,30 @@ double anomaly_at_distance(double q, double e, double r) {
   double cos_v = ((q * (1 + e)) / r - 1) / e;
   if (std::abs(cos_v) > 1.000001) return -1.0;
   return angle_from_cosine(cos_v);
+}
+
+// One solution: the node after perihelion (solution 1) or before it (solution 2).
+//
+// Given:    win  Earth window; eb  catalogue orbit; after_perihelion  which solution
+// Returned: res ls (Earth longitude, deg) and jd of the node date in every case; d_k
+//           NO_SOLUTION, or the D-criterion of eb_k (eb with the new argument of perihelion),
+//           with res ls turned into the solar longitude and the radiant in res; read_prior
+//           set when the coarse pass of the date search captured no date
+void turn_to_node(const earth_window& win, const orbit_elements& eb, bool after_perihelion, radiant_result& res,
+                  orbit_elements& eb_k, double& d_k, bool& read_prior) {
+  const bool arg_above_180 = eb[el::arg] > 180;
+  const double node_deg = eb[el::node];
+  const double lambda_deg =
+      uses_descending_node(after_perihelion, arg_above_180) ? opposite_longitude_deg(node_deg) : node_deg;
+  const node_capture cap = node_date_search(win, lambda_deg * RAD, true, res);
+  if (!cap.coarse_captured) read_prior = true;
+  d_k = NO_SOLUTION;
+  const double v_rad = anomaly_at_distance(eb[el::q], eb[el::e], cap.r);
+  if (v_rad < 0) return;
+  const double v = after_perihelion ? v_rad / RAD : 360 - v_rad / RAD;
+  eb_k[el::arg] = node_half_turns(after_perihelion, arg_above_180) * 180.0 - v;
+  d_k = dcrit(eb, eb_k);
+  radiant_at_node_date(eb_k, v, cap, res);
 }
 
 }  // namespace
@@ -58,38 +83,9 @@ void wmeth(const earth_window& win, const orbit_elements& eb, method_outputs& ou
     }
   }
 
-  const bool arg_above_180 = eb[el::arg] > 180;
-
-  // Solution 1: the node after perihelion.
-  {
-    const double lambda_deg = arg_above_180 ? eb[el::node] : opposite_longitude_deg(eb[el::node]);
-    const node_capture cap = node_date_search(win, lambda_deg * RAD, true, out.res1);
-    if (!cap.coarse_captured) out.read_prior_contents = true;
-    out.d1 = NO_SOLUTION;
-    const double v_rad = anomaly_at_distance(q, e, cap.r);
-    if (!(v_rad < 0)) {
-      const double v = v_rad / RAD;
-      out.eb1[el::arg] = arg_above_180 ? 360 - v : 180 - v;
-      out.d1 = dcrit(eb, out.eb1);
-      out.res1[rr::ls] = solar_longitude_deg(out.res1[rr::ls]);
-      radiant(out.eb1, v, cap.vx, cap.vy, cap.vz, out.res1);
-    }
-  }
-
-  // Solution 2: the node before perihelion, searched afresh over the whole window.
-  {
-    const double lambda_deg = arg_above_180 ? opposite_longitude_deg(eb[el::node]) : eb[el::node];
-    const node_capture cap = node_date_search(win, lambda_deg * RAD, true, out.res2);
-    if (!cap.coarse_captured) out.read_prior_contents = true;
-    out.d2 = NO_SOLUTION;
-    const double v_rad = anomaly_at_distance(q, e, cap.r);
-    if (v_rad < 0) return;
-    const double v2 = 360 - v_rad / RAD;
-    out.eb2[el::arg] = arg_above_180 ? 540 - v2 : 360 - v2;
-    out.d2 = dcrit(eb, out.eb2);
-    out.res2[rr::ls] = solar_longitude_deg(out.res2[rr::ls]);
-    radiant(out.eb2, v2, cap.vx, cap.vy, cap.vz, out.res2);
-  }
+  // Solution 2 is searched afresh over the whole window.
+  turn_to_node(win, eb, true, out.res1, out.eb1, out.d1, out.read_prior_contents);
+  turn_to_node(win, eb, false, out.res2, out.eb2, out.d2, out.read_prior_contents);
 }
 
 }  // namespace met
