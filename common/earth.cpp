@@ -23,6 +23,17 @@ double reduce_turns(double x) {
 
 }  // namespace
 
+// The series. The Earth's mean orbit is a Keplerian ellipse whose elements drift secularly.
+// They are given in the non-singular set that stays defined for a circular orbit in the
+// reference plane: the semi-major axis a (au, constant), the mean longitude
+// L = L0 + L1 T + L2 T^2 + L3 T^3 (rad), the eccentricity vector k = e cos(varpi) and
+// h = e sin(varpi) (K and H below) and the node vector q = sin(i/2) cos(node) and
+// p = sin(i/2) sin(node) (Q and P below), each a cubic in T, Julian centuries from J2000.0,
+// referred to the ecliptic and equinox of J2000.0. The node vector has no constant term:
+// the reference plane is the Earth's orbital plane at J2000.0. L1 is the sidereal mean
+// motion, 628.307584918 rad per Julian century (the N_E of constants.hpp per millennium).
+// At T = 0 the coefficients give e = 0.0167086, varpi = 102.94 deg and L = 100.466 deg.
+// Every printed result depends on the coefficients to their last digit.
 earth_state earthrv(double t) {
   constexpr double a = 1.00000101778;
   constexpr double L1 = 628.307584918, L2 = -9.9189e-8, L3 = 7.3e-13;  // with L0 of constants.hpp

@@ -1,7 +1,13 @@
-// dcrit: the Southworth-Hawkins D-criterion, a dimensionless distance between two orbits.
+// dcrit (contract in geometry.hpp): the D-criterion between two orbits.
 //
-// Given:    orb1, orb2  orbits: q (au), e, arg. of perihelion, node, inclination (deg)
-// Returned: D, the criterion itself (not its square); q enters in au
+// Source: R. B. Southworth and G. S. Hawkins, Statistics of meteor streams, Smithsonian
+// Contributions to Astrophysics 7, 261-285 (1963):
+//   D^2 = (q1 - q2)^2 + (e1 - e2)^2 + (2 sin(I/2))^2 + ((e1 + e2)/2)^2 (2 sin(dpi/2))^2,
+// with (2 sin(I/2))^2 = (2 sin((i1 - i2)/2))^2 + sin i1 sin i2 (2 sin((node1 - node2)/2))^2
+// and dpi = (arg1 - arg2) +- 2 arcsin(cos((i1 + i2)/2) sin((node1 - node2)/2) sec(I/2)),
+// the sign + when the nodes differ by at most 180 deg. The last term is written here as
+// (e1 + e2)^2 sin^2(dpi/2), the same quantity. dpi is the difference of the longitudes of
+// perihelion counted from the mutual node of the two planes.
 //
 // Notes:
 // - DAI = (2 sin(I/2))^2, I the angle between the two orbital planes, is built from the

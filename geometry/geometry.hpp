@@ -7,18 +7,35 @@
 
 namespace met {
 
-// Radiant, geocentric and heliocentric speed of the point at true anomaly v_deg of orbit eb,
-// for an observer on the Earth moving with the given equatorial velocity.
+// The radiant, geocentric speed and heliocentric speed seen from the Earth when it stands at
+// a given point of a meteoroid orbit.
 //
-// Given:    eb  orbit; v_deg  true anomaly (deg); vxe, vye, vze  Earth's heliocentric
-//           velocity, EQUATORIAL J2000.0 (au/day)
-// Returned: res positions ra, dec, vg, vh; positions ls and jd are left as they were
+// Given:    eb             orbit: q (au), e, arg. of perihelion, node, inclination (deg),
+//                          ecliptic J2000.0
+//           v_deg          true anomaly of the orbit point (deg)
+//           vxe, vye, vze  heliocentric velocity of the Earth, EQUATORIAL J2000.0 (au/day)
+// Returned: res[ra], res[dec]  radiant, equatorial J2000.0 (deg); RA in [0, 360]
+//           res[vg]            geocentric speed (km/s)
+//           res[vh]            heliocentric speed of the meteoroid at the point (km/s)
+//           res[ls] and res[jd] are left as the caller set them.
 //
-// Throws consistency_stop when one of its four checks fails (HFI, VE, VH, A).
+// Throws consistency_stop when one of its four checks (tolerance 1e-9, speeds in au/day)
+// fails, in this order: HFI (the direction of motion is not a unit pair; a second line
+// gives QKONTR), VE and VH (the ecliptic and the equatorial velocity do not have the
+// vis-viva length), A (the direction cosines of the radiant are not a unit pair). A NaN in
+// the input fires no check and is carried into the result.
 void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, double vze, radiant_result& res);
 
-// Southworth-Hawkins D-criterion between two orbits (the criterion, not its square).
-// Throws consistency_stop when DAI is not below 4 or |ARGS| >= 1.0000001.
+// D-criterion of Southworth and Hawkins between two orbits: a dimensionless distance built
+// from the differences of q (au), e, the orbital planes and the longitudes of perihelion.
+//
+// Given:    orb1, orb2  orbits: q (au), e, arg. of perihelion, node, inclination (deg)
+// Returned: D, the criterion itself (not its square), >= 0; symmetric in its arguments to
+//           rounding
+//
+// Throws consistency_stop when DAI = (2 sin(I/2))^2, I the angle between the planes, is not
+// below 4 after the clamp of coplanar opposite orbits (a second line gives DAI), or when
+// |ARGS| >= 1.0000001; both happen only for a NaN in the input.
 double dcrit(const orbit_elements& orb1, const orbit_elements& orb2);
 
 // Closest approach of each half of orbit eb to the Earth over the window: half 1 from true

@@ -1,29 +1,21 @@
-// radiant: the radiant, geocentric speed and heliocentric speed seen from the Earth when it
-// stands at a given point of a meteoroid orbit.
-//
-// Given:    eb         orbit: q (au), e, arg. of perihelion, node, inclination (deg),
-//                      ecliptic J2000.0
-//           v_deg      true anomaly of the orbit point (deg)
-//           vxe, vye, vze  heliocentric velocity of the Earth, EQUATORIAL J2000.0 (au/day)
-// Returned: res[ra], res[dec]  radiant, equatorial J2000.0 (deg)
-//           res[vg]            geocentric speed (km/s)
-//           res[vh]            heliocentric speed of the meteoroid at the point (km/s)
-//           res[ls] and res[jd] are left as the caller set them.
+// radiant (contract in geometry.hpp): the radiant of an orbit point.
 //
 // Notes:
 // - The Earth is assumed to be at the orbit point; its position is not looked at. The
 //   radiant is the direction of the Earth's velocity minus the meteoroid's velocity; the
 //   Earth's gravity and rotation are ignored.
+// - The direction of motion relative to the radius vector is the pair (S, C), the sine and
+//   cosine of the angle psi between them, from the true anomaly alone: S = -e sin v / D,
+//   C = (1 + e cos v) / D with D = sqrt(1 + e^2 + 2 e cos v). e = 1 and v = 180 deg make D
+//   zero and every result NaN.
 // - The heliocentric speed uses vis-viva with 1/a written as (1 - e)/q, which stays valid
 //   for parabolic and hyperbolic orbits.
-// - Four consistency checks (tolerance 1e-9, speeds in au/day) end the run through
-//   consistency_stop: the direction pair (S, C) of the motion must be a unit vector (HFI),
-//   the ecliptic velocity must have the vis-viva length (VE), so must its equatorial
-//   rotation (VH), and the direction cosines of the radiant must form a unit pair (A).
-//   A NaN makes every comparison false: no check fires and the result carries the NaN.
+// - The checks compare lengths that must agree by construction: they catch arithmetic
+//   faults, not bad orbits.
 // - The declination is the arcsine of GZ/VG written with the arctangent; within about
 //   1e-3 rad of a celestial pole the difference 1 - GZ^2/VG^2 loses digits and check A
-//   usually fails. A radiant within 1e-9 rad of a pole gets RA = 0.
+//   usually fails. A radiant within 1e-9 rad of a pole gets RA = 0, one with |GZ| < 1e-9
+//   au/day DEC = 0, and one with |cos RA| < 1e-9 RA = 90 or 270 deg.
 
 #include <cmath>
 #include <string>
