@@ -1,0 +1,23 @@
+#pragma once
+// Pieces of the one-line messages that the text units put into a file_fault: how a file
+// name, a piece of the file's text and a system error are shown.
+
+#include <string>
+#include <string_view>
+
+namespace met::textio {
+
+// The file as a message names it; an empty name would otherwise leave the message headless.
+std::string shown_name(const std::string& file_name);
+
+// The text found at a bad value, fit for a one-line message: control and non-ASCII bytes
+// as \xNN, a line end as \n, a quotation mark and a backslash preceded by a backslash, at
+// most 40 characters followed by "..." when longer.
+std::string shown_text(std::string_view raw);
+
+// ": <system reason>" for a failed system call, or nothing when the system gave none.
+std::string reason(int err);
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace met::textio

@@ -1,0 +1,361 @@
+#include "common/textio_reader.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include "common/run_stop.hpp"
+#include "common/textio_messages.hpp"
+
+namespace met::textio {
+
+namespace {
+
+[[noreturn]] void bad_value(const std::string& file_name, int line, std::size_t item, std::string_view raw,
+                            const char* expected) {
+  throw file_fault(shown_name(file_name) + ": line " + std::to_string(line) + ": item " + std::to_string(item) +
+                   ": bad value \"" + shown_text(raw) + "\" (" + expected + ")");
+}
+
+// ---------------------------------------------------------------------------------------
+// Conversions of one value's text. Each returns false when the text is outside the grammar.
+
+// Optional sign and decimal digits, within 32 bits.
+bool to_int32(std::string_view s, std::int32_t& out) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return false;
+  std::int64_t magnitude = 0;
+  for (; i < s.size(); ++i) {
+    if (!is_digit(s[i])) return false;
+    magnitude = magnitude * 10 + (s[i] - '0');
+    if (magnitude > 2147483648LL) return false;  // keep accumulating safely; the range is checked below
+  }
+  const std::int64_t v = negative ? -magnitude : magnitude;
+  if (v > 2147483647LL || v < -2147483648LL) return false;
+  out = static_cast<std::int32_t>(v);
+  return true;
+}
+
+enum class real_status { ok, bad, overflow };
+
+// Optional sign, digits with an optional point (at least one digit), optional exponent of
+// E or D in either case, optional sign and digits. Rounded to the nearest double. from_chars
+// reports both overflow and underflow as out of range and then leaves the value alone; a
+// value too small for the smallest subnormal rounds to zero, so underflow gives a signed
+// zero, while overflow is outside what a double can hold.
+real_status to_real(std::string_view s, double& out) {
+  std::string text;  // the same number as from_chars reads it: no plus sign, exponent letter e
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    if (negative) text += '-';
+    ++i;
+  }
+  std::size_t int_digits = 0, frac_digits = 0;
+  std::size_t first_nonzero = std::string_view::npos;  // among all mantissa digits
+  for (; i < s.size() && is_digit(s[i]); ++i, ++int_digits) {
+    if (s[i] != '0' && first_nonzero == std::string_view::npos) first_nonzero = int_digits;
+    text += s[i];
+  }
+  if (i < s.size() && s[i] == '.') {
+    text += '.';
+    for (++i; i < s.size() && is_digit(s[i]); ++i, ++frac_digits) {
+      if (s[i] != '0' && first_nonzero == std::string_view::npos) first_nonzero = int_digits + frac_digits;
+      text += s[i];
+    }
+  }
+  if (int_digits + frac_digits == 0) return real_status::bad;
+  std::int64_t exponent = 0;  // saturated: only its sign and rough size matter beyond the range
+  if (i < s.size()) {
+    const char c = s[i];
+    if (c != 'e' && c != 'E' && c != 'd' && c != 'D') return real_status::bad;
+    text += 'e';
+    ++i;
+    bool exp_negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      exp_negative = s[i] == '-';
+      text += s[i];
+      ++i;
+    }
+    if (i == s.size()) return real_status::bad;
+    for (; i < s.size(); ++i) {
+      if (!is_digit(s[i])) return real_status::bad;
+      if (exponent < 1000000000) exponent = exponent * 10 + (s[i] - '0');
+      text += s[i];
+    }
+    if (exp_negative) exponent = -exponent;
+  }
+  double v = 0.0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    if (first_nonzero == std::string_view::npos) {
+      out = negative ? -0.0 : 0.0;
+      return real_status::ok;
+    }
+    // Decimal exponent of the first significant digit: below zero the value is tiny.
+    const std::int64_t magnitude =
+        exponent + static_cast<std::int64_t>(int_digits) - static_cast<std::int64_t>(first_nonzero) - 1;
+    if (magnitude >= 0) return real_status::overflow;
+    out = negative ? -0.0 : 0.0;
+    return real_status::ok;
+  }
+  if (ec != std::errc() || ptr != text.data() + text.size()) return real_status::bad;
+  out = v;
+  return real_status::ok;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scanning.
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Characters that end an unquoted value; a semicolon also ends one of text.
+bool ends_value(char c, bool text) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == '/' || (text && c == ';');
+}
+
+bool is_text(const record_reader::item& it) { return std::holds_alternative<record_reader::text_item>(it); }
+
+bool is_quote(char c) { return c == '\'' || c == '"'; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Opening.
+
+record_reader record_reader::open(const std::string& file_name) {
+  std::FILE* f = std::fopen(file_name.c_str(), "rb");
+  if (f == nullptr) {
+    const int err = errno;
+    throw file_fault(shown_name(file_name) + ": cannot open" + reason(err));
+  }
+  std::string contents;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, got);
+  if (std::ferror(f)) {
+    const int err = errno;
+    std::fclose(f);
+    throw file_fault(shown_name(file_name) + ": cannot read" + reason(err));
+  }
+  std::fclose(f);
+  return record_reader(file_name, std::move(contents));
+}
+
+record_reader::record_reader(std::string file_name, std::string contents)
+    : file_name_(std::move(file_name)), contents_(std::move(contents)) {}
+
+void record_reader::read(std::span<const item> items) { read_items(items, false); }
+
+bool record_reader::read_or_end(std::span<const item> items) { return read_items(items, true); }
+
+// ---------------------------------------------------------------------------------------
+// One read, step by step.
+//
+// The pass walks the text from the start of the next unread line. Each step below takes
+// one kind of thing the read may meet: separators and line ends, a repeat factor, a quoted
+// or an unquoted value, the end of the file. Only finish() and end_of_file() move the
+// reader on, so a fault leaves nothing half-read behind it that a caller could mistake for
+// a record.
+class record_reader::pass {
+ public:
+  pass(record_reader& in, std::span<const item> items, bool end_aware)
+      : in_(in), text_(in.contents_), items_(items), end_aware_(end_aware), p_(in.pos_), line_(in.line_no_ + 1) {}
+
+  bool run() {
+    if (items_.empty()) return pass_over_line();
+    while (k_ < items_.size()) {
+      if (p_ == text_.size()) return end_of_file("");
+      const char c = text_[p_];
+      if (is_blank(c)) {
+        ++p_;
+      } else if (c == '\n') {
+        ++p_;
+        ++line_;
+      } else if (c == ',' || (c == ';' && after_value_)) {
+        separator();
+      } else if (c == '/') {
+        break;
+      } else if (!value()) {
+        return false;
+      }
+    }
+    return finish();
+  }
+
+ private:
+  // A read of nothing passes over one line; at the end of the file there is none, and the
+  // end is met as by any other read (else a loop of such reads would never end).
+  bool pass_over_line() {
+    if (p_ == text_.size()) return end_of_file("");
+    return finish();
+  }
+
+  // A comma (or a semicolon after a value) only separates after a value; with nothing
+  // before it, it is a null value and the item keeps its contents.
+  void separator() {
+    ++p_;
+    if (!after_value_) ++k_;
+    after_value_ = false;
+  }
+
+  // One value where the read stands, possibly with a repeat factor; false when the end of
+  // the file came inside it and the read is end-aware.
+  bool value() {
+    const std::size_t start = p_;
+    const int value_line = line_;
+    std::size_t copies = 1;
+    if (repeat_factor(start, value_line, copies)) return true;  // r*: null values only
+
+    std::string value;
+    bool quoted = false;
+    if (is_quote(text_[p_])) {
+      if (!is_text(items_[k_])) reject_quoted_number(start, value_line);
+      quoted = true;
+      if (!quoted_text(value)) return end_of_file(" inside quoted text");
+    } else {
+      unquoted_value(value);
+    }
+    const std::string_view raw = std::string_view(text_).substr(start, p_ - start);
+    for (std::size_t copy = 0; copy < copies && k_ < items_.size(); ++copy, ++k_) {
+      store(value, quoted, raw, value_line);
+    }
+    after_value_ = true;
+    return true;
+  }
+
+  // Digits followed by an asterisk: the number of copies of the value after it. Returns true
+  // when the asterisk stands alone (r*: r null values), which the read then passes over.
+  bool repeat_factor(std::size_t start, int value_line, std::size_t& copies) {
+    std::size_t q = p_;
+    while (q < text_.size() && is_digit(text_[q])) ++q;
+    if (q == p_ || q == text_.size() || text_[q] != '*') return false;
+    std::int32_t r = 0;
+    if (!to_int32(std::string_view(text_).substr(p_, q - p_), r) || r <= 0) {
+      std::size_t raw_end = q + 1;
+      while (raw_end < text_.size() && !ends_value(text_[raw_end], false)) ++raw_end;
+      bad_value(in_.file_name_, value_line, k_ + 1, std::string_view(text_).substr(start, raw_end - start),
+                "a repeat count must be a positive 32-bit integer");
+    }
+    copies = static_cast<std::size_t>(r);
+    p_ = q + 1;
+    if (p_ != text_.size() && !ends_value(text_[p_], false)) return false;
+    k_ = copies >= items_.size() - k_ ? items_.size() : k_ + copies;
+    after_value_ = true;
+    return true;
+  }
+
+  // A quoted value is never a number. It is reported where it begins: without its closing
+  // mark it would run to the end of the file, which an end-aware read takes for the end of
+  // its records, so every catalogue record after it would be lost unreported.
+  [[noreturn]] void reject_quoted_number(std::size_t start, int value_line) {
+    const char mark = text_[p_];
+    std::size_t raw_end = p_ + 1;
+    while (raw_end < text_.size() && text_[raw_end] != mark && text_[raw_end] != '\n' && text_[raw_end] != '\r')
+      ++raw_end;
+    if (raw_end < text_.size() && text_[raw_end] == mark) ++raw_end;
+    bad_value(in_.file_name_, value_line, k_ + 1, std::string_view(text_).substr(start, raw_end - start),
+              std::holds_alternative<std::int32_t*>(items_[k_]) ? "expected an integer" : "expected a real number");
+  }
+
+  // Quoted text runs to the next unpaired mark; a doubled mark is one mark; line ends (LF,
+  // or CR LF) inside are dropped and the value goes on on the next line. False when the
+  // file ends before the closing mark.
+  bool quoted_text(std::string& value) {
+    const char mark = text_[p_++];
+    for (;;) {
+      if (p_ == text_.size()) return false;
+      const char ch = text_[p_];
+      if (ch == mark) {
+        if (p_ + 1 < text_.size() && text_[p_ + 1] == mark) {
+          value += mark;
+          p_ += 2;
+          continue;
+        }
+        ++p_;
+        return true;
+      }
+      if (ch == '\n') {
+        ++line_;
+      } else if (!(ch == '\r' && p_ + 1 < text_.size() && text_[p_ + 1] == '\n')) {
+        value += ch;
+      }
+      ++p_;
+    }
+  }
+
+  void unquoted_value(std::string& value) {
+    const bool text = is_text(items_[k_]);
+    const std::size_t value_start = p_;
+    while (p_ < text_.size() && !ends_value(text_[p_], text)) ++p_;
+    value.assign(text_, value_start, p_ - value_start);
+  }
+
+  // Stores one value (a copy of a repeated one included) into item k.
+  void store(std::string_view value, bool quoted, std::string_view raw, int value_line) {
+    const item& it = items_[k_];
+    if (const text_item* t = std::get_if<text_item>(&it)) {
+      t->value->assign(value);
+    } else if (std::int32_t* const* ip = std::get_if<std::int32_t*>(&it)) {
+      std::int32_t v = 0;
+      if (quoted || !to_int32(value, v)) bad_value(in_.file_name_, value_line, k_ + 1, raw, "expected an integer");
+      **ip = v;
+    } else {
+      double* dp = std::get<double*>(it);
+      double v = 0.0;
+      const real_status st = quoted ? real_status::bad : to_real(value, v);
+      if (st == real_status::overflow)
+        bad_value(in_.file_name_, value_line, k_ + 1, raw, "beyond the range of a real number");
+      if (st == real_status::bad) bad_value(in_.file_name_, value_line, k_ + 1, raw, "expected a real number");
+      *dp = v;
+    }
+  }
+
+  // The read is done (last item filled, or a slash): the rest of the line is discarded.
+  bool finish() {
+    while (p_ < text_.size() && text_[p_] != '\n') ++p_;
+    if (p_ < text_.size()) ++p_;
+    in_.pos_ = p_;
+    in_.line_no_ = line_;
+    return true;
+  }
+
+  // The end of the file before the read is done: false for an end-aware read, a fault
+  // naming the first item not read for a plain one.
+  bool end_of_file(const char* what) {
+    in_.pos_ = text_.size();
+    in_.line_no_ = line_;
+    if (end_aware_) return false;
+    // Lines of the file: its line ends, and a last line that has none.
+    const std::size_t end = text_.size();
+    const std::size_t lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) +
+                              ((end > 0 && text_[end - 1] != '\n') ? 1 : 0);
+    const std::string where = lines == 0 ? std::string("end of file (the file is empty)")
+                                         : "end of file after line " + std::to_string(lines);
+    const std::string& name = in_.file_name_;
+    if (items_.empty()) throw file_fault(shown_name(name) + ": " + where + ": no line left to pass over");
+    throw file_fault(shown_name(name) + ": " + where + what + ": item " + std::to_string(k_ + 1) + " of " +
+                     std::to_string(items_.size()) + " not read");
+  }
+
+  record_reader& in_;
+  const std::string& text_;
+  const std::span<const item> items_;
+  const bool end_aware_;
+  std::size_t p_;            // where the read stands
+  int line_;                 // number of the line p_ stands on
+  std::size_t k_ = 0;        // items filled or passed over so far
+  bool after_value_ = false; // the last thing seen was a value (or r* null values)
+};
+
+bool record_reader::read_items(std::span<const item> items, bool end_aware) {
+  return pass(*this, items, end_aware).run();
+}
+
+}  // namespace met::textio

@@ -1,0 +1,66 @@
+#pragma once
+// The free-format (list-directed) reader of the parameter files and the catalogue.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace met::textio {
+
+// Values are separated by blanks, tabs, a comma (with or without blanks around it) or a line
+// end; a carriage return counts as a blank. A slash ends the read (unfilled items keep their
+// contents). Empty lines are skipped while looking for the first value, and a record may go
+// on over several lines; whatever follows the last item on its line is discarded. A comma
+// with no value before it is a null value (item unchanged); r*c is r copies of c, r* is r
+// null values (r a positive 32-bit integer; copies beyond the last item are ignored).
+// Integers: optional sign and digits, within 32 bits. Reals: optional sign, digits with an
+// optional point, optional exponent with E or D (either case); rounded to the nearest double
+// (a value below the smallest subnormal becomes a signed zero); beyond the double range is a
+// bad value. Text: quoted with ' or " (doubled mark = one mark, line ends inside dropped,
+// a CR LF pair counting as one line end) or unquoted up to a blank, tab, comma, slash,
+// semicolon or line end; a semicolon after unquoted text separates like a comma. Text items
+// are kept whole (never cut to a declared length).
+// Anything else where a number is expected (nan, inf, 0x1p3, 1.2.3, 1.5 for an integer) is a
+// bad value: a file_fault naming the file, the line, the item's position and the text found.
+class record_reader {
+ public:
+  // Reads the whole file. A file that does not exist or cannot be read is a file_fault
+  // naming it; nothing is created.
+  static record_reader open(const std::string& file_name);
+  record_reader(std::string file_name, std::string contents);
+
+  struct text_item {
+    std::string* value;
+  };
+  using item = std::variant<std::int32_t*, double*, text_item>;
+
+  // Plain read of the items, in order: the end of the file before every item is filled is a
+  // file_fault naming the file and the first item not read.
+  void read(std::span<const item> items);
+  void read(std::initializer_list<item> items) { read(std::span<const item>(items.begin(), items.size())); }
+
+  // End-aware read: returns false when the end of the file comes before every item is filled
+  // (the caller discards that read's items).
+  bool read_or_end(std::span<const item> items);
+  bool read_or_end(std::initializer_list<item> items) {
+    return read_or_end(std::span<const item>(items.begin(), items.size()));
+  }
+
+  const std::string& file_name() const { return file_name_; }
+
+ private:
+  class pass;  // one read in progress
+
+  // One read; returns false at the end of the file when end_aware, throws otherwise.
+  bool read_items(std::span<const item> items, bool end_aware);
+
+  std::string file_name_;
+  std::string contents_;
+  std::size_t pos_ = 0;   // start of the next unread line
+  int line_no_ = 0;       // number of lines consumed so far
+};
+
+}  // namespace met::textio
