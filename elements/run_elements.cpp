@@ -14,17 +14,17 @@ namespace met {
 
 namespace {
 
-// The two output files, opened in the order table, deviation list.
+// The two output files, opened together in the order table, deviation list.
 struct report_files {
-  explicit report_files(const elements_parameters& par) : table(par.table_file), deviations(par.deviation_file) {
-    textio::require_distinct(table, deviations);
-  }
-  void close_all() {
-    table.close();
-    deviations.close();
-  }
-  textio::output_file table;
-  textio::output_file deviations;
+  report_files(const std::string& parameter_file, const elements_parameters& par)
+      : all({{"the parameter file", parameter_file}, {"the catalogue", par.catalogue_file}},
+            {{"the result table", par.table_file}, {"the deviation list", par.deviation_file}}),
+        table(all[0]),
+        deviations(all[1]) {}
+  void close_all() { all.close_all(); }
+  textio::run_outputs all;
+  textio::output_file& table;
+  textio::output_file& deviations;
 };
 
 // Writes the table lines and the deviation lines of shower `serial`.
@@ -39,7 +39,7 @@ void run_elements(const std::string& parameter_file) {
   const elements_parameters par = read_elements_parameters(parameter_file);
   const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file);
 
-  report_files files(par);
+  report_files files(parameter_file, par);
   files.table.write(orbit_table_header());
 
   for (std::size_t k = 0; k < catalogue.size(); ++k) {

@@ -37,24 +37,29 @@ unsigned usable_cpus() {
 
 namespace {
 
-// The three output files, opened in the order table, deviation list, log.
+constexpr const char* PARAMETER_FILE = "inparams.rad";
+constexpr const char* LOG_FILE = "debug.d";
+
+std::vector<textio::run_file> inputs_of(const radiants_parameters& par) {
+  return {{"the parameter file", PARAMETER_FILE}, {"the catalogue", par.catalogue_file}};
+}
+
+std::vector<textio::run_file> outputs_of(const radiants_parameters& par) {
+  std::vector<textio::run_file> outputs = {{"the result table", par.table_file},
+                                           {"the deviation list", par.deviation_file}};
+  if (par.debug_flag == 1) outputs.push_back({"the detailed log", LOG_FILE});
+  return outputs;
+}
+
+// The output files, opened together in the order table, deviation list, log.
 struct report_files {
-  explicit report_files(const radiants_parameters& par) : table(par.table_file), deviations(par.deviation_file) {
-    textio::require_distinct(table, deviations);
-    if (par.debug_flag == 1) {
-      log.emplace("debug.d");
-      textio::require_distinct(table, *log);
-      textio::require_distinct(deviations, *log);
-    }
-  }
-  void close_all() {
-    table.close();
-    deviations.close();
-    if (log) log->close();
-  }
-  textio::output_file table;
-  textio::output_file deviations;
-  std::optional<textio::output_file> log;
+  explicit report_files(const radiants_parameters& par)
+      : all(inputs_of(par), outputs_of(par)), table(all[0]), deviations(all[1]), log(all.find("the detailed log")) {}
+  void close_all() { all.close_all(); }
+  textio::run_outputs all;
+  textio::output_file& table;
+  textio::output_file& deviations;
+  textio::output_file* log;  // only when the log switch is 1
 };
 
 // Writes everything of shower `serial` that follows its progress line, in the order a run
@@ -170,7 +175,7 @@ class shower_pipeline {
 }  // namespace
 
 void run_radiants(const run_settings& settings) {
-  const radiants_parameters par = read_radiants_parameters();
+  const radiants_parameters par = read_radiants_parameters(PARAMETER_FILE);
   const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file);
 
   report_files files(par);

@@ -50,15 +50,27 @@ struct run_result {
   std::string err;
 };
 
+// Where standard output goes: a file of its own, the end of an earlier run's log (>>), a
+// full device, or nowhere (closed).
+enum class standard_output { file, appended, dev_full, closed };
+
+const std::string EARLIER_LOG = "log of an earlier run\n";
+
 // Runs a program in dir with nothing on standard input, killed after two minutes so that
 // a hang fails the row; its standard streams go to files beside dir.
-run_result run(program prog, const fs::path& dir, bool stdout_to_dev_full) {
+run_result run(program prog, const fs::path& dir, standard_output mode = standard_output::file) {
   const std::string exe = prog == program::radiants ? MET_RADIANTS_EXE : MET_ELEMENTS_EXE;
   const fs::path out = dir.string() + ".stdout";
   const fs::path err = dir.string() + ".stderr";
-  const std::string command = "cd '" + dir.string() + "' && timeout 120 '" + exe + "' </dev/null >'" +
-                              (stdout_to_dev_full ? std::string("/dev/full") : out.string()) + "' 2>'" +
-                              err.string() + "'";
+  std::string redirect = ">'" + out.string() + "'";
+  if (mode == standard_output::appended) {
+    write_file(out, EARLIER_LOG);
+    redirect = ">>'" + out.string() + "'";
+  }
+  if (mode == standard_output::dev_full) redirect = ">/dev/full";
+  if (mode == standard_output::closed) redirect = ">&-";
+  const std::string command =
+      "cd '" + dir.string() + "' && timeout 120 '" + exe + "' </dev/null " + redirect + " 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   run_result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -125,6 +137,10 @@ const std::string SOUTHERN_2_LINES =
     "    2     7  1  0.73900  0.92600   63.200  359.800   24.300\n"
     "                0.73870  0.92611   63.166    0.426   24.299\n\n";
 
+const std::string RADIANTS_TABLE_HEADER =
+    "ser.No. IAU AdNo  LS       RA      DEC      Vg   method\n"
+    "-------------------------------------------------------\n";
+
 const std::string CLOSING = " Program successfully terminated.\n";
 const std::string OLD = "output of an earlier run\n";
 
@@ -160,7 +176,7 @@ struct bad_input {
   long out_lines;                    // lines on standard output; -1: not counted
   std::vector<file_expectation> files;
   std::optional<std::string> same_as = std::nullopt;  // a plainly written catalogue that must give the same run
-  bool stdout_to_dev_full = false;
+  standard_output stdout_mode = standard_output::file;
   bool needs_unprivileged = false;  // a permission fault, which the superuser does not get
 };
 
@@ -173,6 +189,7 @@ std::vector<bad_input> rows() {
   using P = program;
   const std::vector<file_expectation> ele_untouched = {old("out.tab"), old("out.dev")};
   const std::vector<file_expectation> rad_untouched = {old("out.tab"), old("out.dev"), old("debug.d")};
+  const std::vector<file_expectation> rad_kept_but_log = {old("out.tab"), old("out.dev")};
   const std::string big_number(1 << 20, '7');
   const std::string binary = GEMINIDS + std::string("\x00\x01\xfe\xff 2 3\n", 9);
 
@@ -334,16 +351,69 @@ std::vector<bad_input> rows() {
       {"RadiantsTableIsADirectory", P::radiants, radiants_parameters(), GEMINIDS,
        [](const fs::path& dir) { make_dir(dir, "out.tab"); }, 2, {"out.tab: cannot create: Is a directory"}, 0,
        {old("out.dev"), old("debug.d")}},
-      // The table and deviation list are opened before the log, so they are already empty.
+      // Every output is checked before any is emptied: the earlier run's table and deviation
+      // list are kept, and an output this run created is removed again.
       {"RadiantsLogIsADirectory", P::radiants, with_value(RADIANTS_VALUES, 7, "1"), GEMINIDS,
        [](const fs::path& dir) { make_dir(dir, "debug.d"); }, 2, {"debug.d: cannot create: Is a directory"}, 0,
-       {equals("out.tab", ""), equals("out.dev", "")}},
+       rad_kept_but_log},
+      {"RadiantsDeviationsInMissingDirectory", P::radiants, with_value(RADIANTS_VALUES, 2, "'no such dir/out.dev'"),
+       GEMINIDS, {}, 2, {"no such dir/out.dev: cannot create: No such file or directory"}, 0, rad_untouched},
+      {"RadiantsNewTableRemovedWhenTheLogFails", P::radiants,
+       parameter_file({"showers.cat", "new.tab", "new.dev", "5", "5", "5", "3", "1"}), GEMINIDS,
+       [](const fs::path& dir) { make_dir(dir, "debug.d"); }, 2, {"debug.d: cannot create: Is a directory"}, 0,
+       {absent("new.tab"), absent("new.dev"), old("out.tab"), old("out.dev")}},
       // Two outputs on one file would overwrite each other's lines; a device may be shared.
       {"ElementsTableAndDeviationsSameFile", P::elements, with_value(ELEMENTS_VALUES, 2, "'./out.tab'"), GEMINIDS, {}, 2,
-       {"out.tab and ./out.tab: two outputs name the same file"}, 0, {equals("out.tab", ""), old("out.dev")}},
+       {"./out.tab: the deviation list would overwrite the result table (out.tab)"}, 0, ele_untouched},
       {"RadiantsDeviationsOnTheLog", P::radiants,
        parameter_file({"showers.cat", "out.tab", "debug.d", "5", "5", "5", "3", "1"}), GEMINIDS, {}, 2,
-       {"debug.d: named for two outputs"}, 0, {equals("out.tab", ""), old("out.dev")}},
+       {"debug.d: the detailed log would overwrite the deviation list"}, 0, rad_untouched},
+      {"RadiantsNewTableAndDeviationsSameFile", P::radiants,
+       parameter_file({"showers.cat", "new.tab", "'./new.tab'", "5", "5", "5", "3", "0"}), GEMINIDS, {}, 2, {"./new.tab: the deviation list would overwrite the result table (new.tab)"}, 0,
+       {absent("new.tab"), old("out.tab"), old("out.dev"), old("debug.d")}},
+      // ---- Outputs that would overwrite an input or standard output, whatever the name that
+      // leads to the file: refused before any output is opened, every file as it was.
+      {"RadiantsTableIsTheCatalogue", P::radiants, with_value(RADIANTS_VALUES, 1, "showers.cat"), GEMINIDS, {}, 2,
+       {"showers.cat: the result table would overwrite the catalogue\n"}, 0, rad_untouched},
+      {"RadiantsTableIsTheCatalogueSpelledOtherwise", P::radiants, with_value(RADIANTS_VALUES, 1, "'./showers.cat'"),
+       GEMINIDS, {}, 2, {"./showers.cat: the result table would overwrite the catalogue (showers.cat)\n"}, 0,
+       rad_untouched},
+      {"RadiantsTableIsALinkToTheCatalogue", P::radiants, with_value(RADIANTS_VALUES, 1, "link.cat"), GEMINIDS,
+       [](const fs::path& dir) { fs::create_symlink("showers.cat", dir / "link.cat"); }, 2,
+       {"link.cat: the result table would overwrite the catalogue (showers.cat)\n"}, 0, rad_untouched},
+      {"ElementsDeviationsAreAHardLinkToTheCatalogue", P::elements, with_value(ELEMENTS_VALUES, 2, "hard.cat"), GEMINIDS,
+       [](const fs::path& dir) { fs::create_hard_link(dir / "showers.cat", dir / "hard.cat"); }, 2,
+       {"hard.cat: the deviation list would overwrite the catalogue (showers.cat)\n"}, 0,
+       {old("out.tab"), equals("hard.cat", GEMINIDS)}},
+      {"RadiantsTableIsTheParameterFile", P::radiants, with_value(RADIANTS_VALUES, 1, "inparams.rad"), GEMINIDS, {}, 2,
+       {"inparams.rad: the result table would overwrite the parameter file\n"}, 0, rad_untouched},
+      {"ElementsDeviationsAreTheParameterFile", P::elements, with_value(ELEMENTS_VALUES, 2, "inparams.ele"), GEMINIDS,
+       {}, 2, {"inparams.ele: the deviation list would overwrite the parameter file\n"}, 0, ele_untouched},
+      {"RadiantsLogIsTheCatalogue", P::radiants,
+       parameter_file({"debug.d", "out.tab", "out.dev", "5", "5", "5", "3", "1"}), std::nullopt,
+       [](const fs::path& dir) { write_file(dir / "debug.d", GEMINIDS); }, 2,
+       {"debug.d: the detailed log would overwrite the catalogue\n"}, 0,
+       {equals("debug.d", GEMINIDS), old("out.tab"), old("out.dev")}},
+      // Standard output appended to an earlier log (>>): the log keeps its lines.
+      {"RadiantsTableOnStandardOutput", P::radiants, with_value(RADIANTS_VALUES, 1, "'/dev/stdout'"), GEMINIDS, {}, 2,
+       {"/dev/stdout: the result table would overwrite standard output\n"}, 0, rad_untouched, std::nullopt,
+       standard_output::appended},
+      // The table is the very file standard output is redirected to (elements > table).
+      {"ElementsTableIsStandardOutput", P::elements, std::nullopt, GEMINIDS,
+       [](const fs::path& dir) {
+         const std::string out = "'../" + dir.filename().string() + ".stdout'";
+         write_file(dir / "inparams.ele", with_value(ELEMENTS_VALUES, 1, out));
+       },
+       2, {"the result table would overwrite standard output\n"}, 0, ele_untouched},
+      // With standard output closed, an output must not take its place.
+      {"RadiantsStandardOutputClosed", P::radiants, radiants_parameters(), GEMINIDS, {}, 2,
+       {"standard output: write failed: Bad file descriptor"}, -1,
+       {equals("out.tab", RADIANTS_TABLE_HEADER), equals("out.dev", ""), old("debug.d")}, std::nullopt,
+       standard_output::closed},
+      {"ElementsStandardOutputClosed", P::elements, elements_parameters(), GEMINIDS, {}, 2,
+       {"standard output: write failed: Bad file descriptor"}, -1,
+       {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES), equals("out.dev", "")}, std::nullopt,
+       standard_output::closed},
       {"ElementsBothOutputsOnNullDevice", P::elements,
        parameter_file({"showers.cat", "'/dev/null'", "'/dev/null'", "0", "0", "0", "0", "0"}), GEMINIDS, {}, 0, {}, 1,
        {old("out.tab"), old("out.dev")}},
@@ -362,7 +432,8 @@ std::vector<bad_input> rows() {
       // The closing line itself cannot be written: the files are complete, the run is not.
       {"ElementsStandardOutputOnAFullDevice", P::elements, elements_parameters(), GEMINIDS, {}, 2,
        {"standard output: write failed: No space left on device"}, -1,
-       {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES), equals("out.dev", "")}, std::nullopt, true},
+       {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES), equals("out.dev", "")}, std::nullopt,
+       standard_output::dev_full},
       {"ElementsTableInDirectoryWithoutPermission", P::elements, with_value(ELEMENTS_VALUES, 1, "'locked/out.tab'"),
        GEMINIDS,
        [](const fs::path& dir) {
@@ -370,7 +441,7 @@ std::vector<bad_input> rows() {
          fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
        },
        2, {"locked/out.tab: cannot create: Permission denied"}, 0, {old("out.dev"), absent("locked/out.tab")},
-       std::nullopt, false, true},
+       std::nullopt, standard_output::file, true},
   };
 }
 
@@ -425,7 +496,11 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
 
   scratch_dir dir(row.name);
   prepare(row, dir.path, row.catalogue);
-  const run_result r = run(row.prog, dir.path, row.stdout_to_dev_full);
+  std::vector<std::pair<std::string, std::string>> inputs;
+  for (const char* name : {row.prog == program::radiants ? "inparams.rad" : "inparams.ele", "showers.cat"}) {
+    if (fs::is_regular_file(dir.path / name)) inputs.emplace_back(name, read_file(dir.path / name));
+  }
+  run_result r = run(row.prog, dir.path, row.stdout_mode);
 
   EXPECT_EQ(r.status, row.status) << r.err;
   if (row.err_has.empty()) {
@@ -436,7 +511,12 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
     EXPECT_EQ(r.err.rfind(program_name + ": ", 0), 0u) << r.err;
     for (const std::string& piece : row.err_has) EXPECT_NE(r.err.find(piece), std::string::npos) << r.err;
   }
-  if (!row.stdout_to_dev_full) {
+  if (row.stdout_mode == standard_output::appended) {
+    // The earlier log is kept whole, before anything this run wrote.
+    EXPECT_EQ(r.out.substr(0, EARLIER_LOG.size()), EARLIER_LOG);
+    r.out.erase(0, EARLIER_LOG.size());
+  }
+  if (row.stdout_mode == standard_output::file || row.stdout_mode == standard_output::appended) {
     // The closing line appears on success only, and then as the last line.
     const bool closing = r.out.size() >= CLOSING.size() && r.out.compare(r.out.size() - CLOSING.size(), CLOSING.size(), CLOSING) == 0;
     EXPECT_EQ(closing, row.status == 0) << r.out.substr(0, 500);
@@ -446,12 +526,16 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
     }
   }
   expect_files(dir.path, row.files);
+  for (const auto& [name, text] : inputs) {
+    SCOPED_TRACE(name + " is an input");  // whatever the run did, its inputs are as they were
+    EXPECT_EQ(read_file(dir.path / name), text);
+  }
 
   if (row.same_as) {
     SCOPED_TRACE("against the same showers written plainly");
     scratch_dir plain(row.name + "_plain");
     prepare(row, plain.path, row.same_as);
-    const run_result p = run(row.prog, plain.path, false);
+    const run_result p = run(row.prog, plain.path);
     EXPECT_EQ(p.status, r.status);
     EXPECT_EQ(p.out, r.out);
     for (const char* name : {"out.tab", "out.dev", "debug.d"}) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -478,6 +481,98 @@ TEST_F(TempDir, OutputFaultsNameTheFile) {
               f.write(std::string(1 << 20, 'x'));
             }),
             "/dev/full: write failed: No space left on device");
+}
+
+// A run's outputs open together: either all of them, emptied, or none, every file as it was.
+TEST_F(TempDir, RunOutputsOpenTogetherOrLeaveEveryFileAsItWas) {
+  using met::textio::run_file;
+  using met::textio::run_outputs;
+  const char* const roles[] = {"the result table", "the deviation list", "the detailed log"};
+  struct outputs_case {
+    const char* what;
+    std::vector<std::string> outputs;  // names in the scratch directory, or absolute
+    std::string fault;                 // "" when all open; else the message, names relative
+  };
+  const std::vector<outputs_case> cases = {
+      {"an existing and a new output", {"old.tab", "new.tab"}, ""},
+      {"devices may be named twice, also as an input", {"/dev/null", "/dev/null", "/dev/null"}, ""},
+      {"an output that cannot be created", {"old.tab", "new.tab", "no/such.dev"},
+       "no/such.dev: cannot create: No such file or directory"},
+      {"an output that is a directory", {"new.tab", "adir"}, "adir: cannot create: Is a directory"},
+      {"the catalogue by its own name", {"new.tab", "in.cat"}, "in.cat: the deviation list would overwrite the catalogue"},
+      {"the catalogue through a symbolic link", {"link.cat"},
+       "link.cat: the result table would overwrite the catalogue (in.cat)"},
+      {"the catalogue through a hard link", {"hard.cat"},
+       "hard.cat: the result table would overwrite the catalogue (in.cat)"},
+      {"two new outputs spelled differently", {"new.tab", "./new.tab"},
+       "./new.tab: the deviation list would overwrite the result table (new.tab)"},
+      {"an existing output named twice", {"new.tab", "old.tab", "old.tab"},
+       "old.tab: the detailed log would overwrite the deviation list"},
+  };
+  for (const outputs_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path dir = dir_ / "case";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "adir");
+    { std::ofstream(dir / "in.cat") << "catalogue\n"; }
+    { std::ofstream(dir / "old.tab") << "earlier run\n"; }
+    std::filesystem::create_symlink("in.cat", dir / "link.cat");
+    std::filesystem::create_hard_link(dir / "in.cat", dir / "hard.cat");
+    const auto full = [&](const std::string& name) { return name[0] == '/' ? name : (dir / name).string(); };
+    const std::vector<run_file> inputs = {{"the catalogue", full("in.cat")}, {"the null device", "/dev/null"}};
+    std::vector<run_file> outputs;
+    for (std::size_t k = 0; k < c.outputs.size(); ++k) outputs.push_back({roles[k], full(c.outputs[k])});
+    const auto names_before = [&] {
+      std::vector<std::string> names;
+      for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = names_before();
+
+    const std::string fault = fault_of([&] {
+      run_outputs files(inputs, outputs);
+      for (std::size_t k = 0; k < files.size(); ++k) files[k].write("line " + std::to_string(k) + "\n");
+      files.close_all();
+    });
+    EXPECT_EQ(contents((dir / "in.cat").string()), "catalogue\n");
+    if (c.fault.empty()) {
+      EXPECT_EQ(fault, "no fault");
+      for (std::size_t k = 0; k < c.outputs.size(); ++k) {
+        if (c.outputs[k][0] != '/') EXPECT_EQ(contents(full(c.outputs[k])), "line " + std::to_string(k) + "\n");
+      }
+    } else {
+      // Messages name the files as given; the names here are absolute, so cut the directory.
+      std::string shown = fault;
+      for (std::size_t at; (at = shown.find(dir.string() + "/")) != std::string::npos;) {
+        shown.erase(at, dir.string().size() + 1);
+      }
+      EXPECT_EQ(shown, c.fault);
+      EXPECT_EQ(contents((dir / "old.tab").string()), "earlier run\n");
+      EXPECT_EQ(names_before(), before);  // nothing created is left behind
+    }
+  }
+}
+
+// With standard output closed, an output does not take its descriptor, so that a line meant
+// for standard output fails instead of landing in the file.
+TEST_F(TempDir, RunOutputsNeverTakeAClosedStandardStream) {
+  const std::string table = path("out.tab");
+  EXPECT_EXIT(
+      {
+        ::close(STDOUT_FILENO);
+        met::textio::run_outputs files({}, {{"the result table", table}});
+        files[0].write("table\n");
+        files.close_all();
+        try {
+          met::textio::write_stdout("progress\n");
+        } catch (const file_fault&) {
+          std::_Exit(3);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(contents(table), "table\n");
 }
 
 TEST(StandardOutput, FailedWriteIsAFault) {
