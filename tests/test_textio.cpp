@@ -539,7 +539,9 @@ TEST_F(TempDir, RunOutputsOpenTogetherOrLeaveEveryFileAsItWas) {
     if (c.fault.empty()) {
       EXPECT_EQ(fault, "no fault");
       for (std::size_t k = 0; k < c.outputs.size(); ++k) {
-        if (c.outputs[k][0] != '/') EXPECT_EQ(contents(full(c.outputs[k])), "line " + std::to_string(k) + "\n");
+        if (c.outputs[k][0] != '/') {
+          EXPECT_EQ(contents(full(c.outputs[k])), "line " + std::to_string(k) + "\n");
+        }
       }
     } else {
       // Messages name the files as given; the names here are absolute, so cut the directory.
