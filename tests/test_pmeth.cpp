@@ -41,22 +41,25 @@ struct through_earth_case {
   const char* name;
   int solution;  // which approach record carries it
   double nu_deg, e, incl;
+  bool clamped;  // the new anomaly is exactly nu_deg: the radiant is that of the new orbit there, to the bit
 };
 
 const through_earth_case kThroughEarth[] = {
-    {"leaving perihelion", 1, 60, 0.6, 40},
-    {"approaching perihelion: new anomaly mirrored", 2, 300, 0.6, 40},
-    {"at perihelion: new anomaly clamped to 0", 1, 0, 0.6, 40},
-    {"at aphelion: new anomaly clamped to 180", 1, 180, 0.5, 40},
-    {"hyperbola", 2, 330, 1.5, 40},
-    {"parabola", 1, 90, 1.0, 40},
-    {"retrograde", 1, 45, 0.8, 150},
+    {"leaving perihelion", 1, 60, 0.6, 40, false},
+    {"approaching perihelion: new anomaly mirrored", 2, 300, 0.6, 40, false},
+    // The flight-path angle is exactly 90 deg: the meteoroid is not taken as approaching the
+    // Sun, so the anomaly stays 0 and does not become 360.
+    {"at perihelion: new anomaly clamped to 0", 1, 0, 0.6, 40, true},
+    {"at aphelion: new anomaly clamped to 180", 1, 180, 0.5, 40, true},
+    {"hyperbola", 2, 330, 1.5, 40, false},
+    {"parabola", 1, 90, 1.0, 40, false},
+    {"retrograde", 1, 45, 0.8, 150, false},
     // The new plane's normal points exactly to the south ecliptic pole (cosine -1): the
     // inclination is 180 deg, not -0 deg, and the D-criterion near 0, not near 2.
-    {"retrograde in the ecliptic", 1, 45, 0.8, 180},
-    {"retrograde in the ecliptic, before perihelion", 2, 300, 0.6, 180},
+    {"retrograde in the ecliptic", 1, 45, 0.8, 180, false},
+    {"retrograde in the ecliptic, before perihelion", 2, 300, 0.6, 180, false},
     // The argument of latitude then comes from the Earth's height above the ecliptic.
-    {"polar", 2, 250, 0.7, 90},
+    {"polar", 2, 250, 0.7, 90, false},
 };
 
 TEST(PMethod, OrbitThroughTheEarthIsRebuilt) {
@@ -93,6 +96,11 @@ TEST(PMethod, OrbitThroughTheEarthIsRebuilt) {
     EXPECT_NEAR(res[rr::dec], expected[rr::dec], 1e-6);
     EXPECT_NEAR(res[rr::vg], expected[rr::vg], 1e-6);
     EXPECT_NEAR(res[rr::vh], expected[rr::vh], 1e-6);
+    if (c.clamped) {
+      radiant_result exact{};
+      radiant(eb_new, c.nu_deg, ev.vx, ev.vy_eq, ev.vz_eq, exact);
+      for (std::size_t k = rr::ra; k <= rr::vh; ++k) EXPECT_EQ(res[k], exact[k]) << "position " << k;
+    }
   }
 }
 
