@@ -13,8 +13,8 @@
 
 #include "common/earth.hpp"
 #include "geometry/geometry.hpp"
-#include "radiants/year_2000_window.hpp"
 #include "reference_search.hpp"
+#include "tests/method_test_support.hpp"
 
 namespace met {
 namespace {
@@ -24,10 +24,7 @@ constexpr approach_result PREFILL1{{-1.25, -2.5, -3.75, -5.0, -6.25}};
 constexpr approach_result PREFILL2{{-7.5, -8.75, -10.0, -11.25, -12.5}};
 
 // The window of the radiants program, 2000 January 1.0 to 2001 January 1.0 (366 days).
-const earth_window& window() {
-  static const earth_window w = year_2000_window();
-  return w;
-}
+const earth_window& window() { return test_support::year_window(); }
 const double JD_START = window().jd1;
 const double JD_END = window().jd2;
 

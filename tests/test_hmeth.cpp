@@ -23,7 +23,6 @@ namespace {
 using namespace met;
 using namespace met::test_support;
 
-const earth_window& year_2000() { return year_window(); }
 const double kJdStart = year_window().jd1;  // 2000 January 1.0
 const double kJdEnd = year_window().jd2;    // 2001 January 1.0
 
@@ -105,7 +104,7 @@ TEST(HMethod, CompletedSolutionsMeetTheEarth) {
   for (const shower_case& sc : kShowers) {
     SCOPED_TRACE(sc.name);
     method_outputs out = prefilled();
-    hmeth(year_2000(), sc.eb, out);
+    hmeth(year_window(), sc.eb, out);
     ASSERT_LT(out.d1, 99.999);
     ASSERT_LT(out.d2, 99.999);
     expect_solution(sc.eb, out.eb1, out.res1, out.d1, true, sc.ascending1);
@@ -132,7 +131,7 @@ TEST(HMethod, NoSolutionWritesOnlyQAndE) {
     SCOPED_TRACE(nc.name);
     const method_outputs before = prefilled();
     method_outputs out = before;
-    hmeth(year_2000(), nc.eb, out);
+    hmeth(year_window(), nc.eb, out);
     EXPECT_EQ(out.d1, NO_SOLUTION);
     EXPECT_EQ(out.d2, NO_SOLUTION);
     EXPECT_EQ(out.read_prior_contents, nc.prior_read);
@@ -172,7 +171,7 @@ TEST(HMethod, BothOrNeither) {
     SCOPED_TRACE(sc.name);
     const method_outputs before = prefilled();
     method_outputs out = before;
-    hmeth(year_2000(), sc.eb, out);
+    hmeth(year_window(), sc.eb, out);
     EXPECT_EQ(out.d1, NO_SOLUTION);
     EXPECT_EQ(out.d2, NO_SOLUTION);
 
@@ -197,7 +196,7 @@ TEST(HMethod, BothOrNeither) {
 TEST(HMethod, SecondSolutionGoesOnFromTheFirst) {
   const orbit_elements eb = orbit(0.984, 0.071, 15.1, 117.8, 74.6);
   method_outputs out = prefilled();
-  hmeth(year_2000(), eb, out);
+  hmeth(year_window(), eb, out);
   ASSERT_LT(out.d2, 99.999);
   EXPECT_NEAR(out.res2[rr::jd], 2451565.593, 0.005);
   expect_solution(eb, out.eb2, out.res2, out.d2, false, true);
@@ -221,7 +220,7 @@ TEST(HMethod, FirstSolutionEndsAtThePassBound) {
     SCOPED_TRACE(bc.name);
     const method_outputs before = prefilled();
     method_outputs out = before;
-    hmeth(year_2000(), bc.eb, out);
+    hmeth(year_window(), bc.eb, out);
     EXPECT_EQ(out.d1, NO_SOLUTION);
     EXPECT_EQ(out.d2, NO_SOLUTION);
     EXPECT_GT(out.res1[rr::jd], bc.last_jd_min);

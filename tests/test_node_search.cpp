@@ -15,8 +15,8 @@
 #include "common/earth.hpp"
 #include "common/records.hpp"
 #include "methods/node_search.hpp"
-#include "radiants/year_2000_window.hpp"
 #include "reference_node_search.hpp"
+#include "tests/method_test_support.hpp"
 
 namespace {
 
@@ -33,10 +33,7 @@ using met::reference::node_date_search_literal;
 
 // ---- fixtures -----------------------------------------------------------------------------
 
-const met::earth_window& year_window() {
-  static const met::earth_window w = met::year_2000_window();
-  return w;
-}
+using met::test_support::year_window;
 
 // A window whose ends carry fractions, so that the fine-pass counts differ from the year's.
 const met::earth_window& odd_window() {
