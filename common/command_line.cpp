@@ -7,6 +7,7 @@
 
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
+#include "common/textio_messages.hpp"
 #include "project_version.hpp"
 
 namespace met {
@@ -18,24 +19,6 @@ namespace {
 constexpr int first_long_only = 0x100;
 constexpr int help_code = 0x1000;
 constexpr int version_code = 0x1001;
-
-// An argument as a message shows it: every byte that is not printable ASCII as \xNN, so that
-// a control character typed by mistake cannot reach the terminal.
-std::string shown(std::string_view raw) {
-  static const char hex[] = "0123456789abcdef";
-  std::string out;
-  for (const char ch : raw) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c >= 0x7f || c == '\\') {
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
 
 // The option as the user typed it: "--name" without any "=value", or "-c".
 std::string typed_option(std::string_view argument, int short_code) {
@@ -150,17 +133,17 @@ command_line parse_command_line(const command_interface& interface, std::span<co
       given.wanted = code == help_code ? command_line::request::help : command_line::request::version;
       return given;
     } else if (code == ':') {
-      throw reject("option '" + shown(typed_option(current, optopt)) + "' needs a value");
+      throw reject("option '" + textio::shown_text(typed_option(current, optopt)) + "' needs a value");
     } else if (code == '?') {
       // optopt is the option's own code when a switch was given a value (--name=VALUE),
       // the character for an unknown short option, and 0 for an unknown or ambiguous long one.
       if (current.starts_with("--") && optopt != 0) {
-        throw reject("option '" + shown(typed_option(current, optopt)) + "' takes no value");
+        throw reject("option '" + textio::shown_text(typed_option(current, optopt)) + "' takes no value");
       }
       if (!current.starts_with("--") && optopt != 0) {
-        throw reject("unknown option '-" + shown(std::string(1, static_cast<char>(optopt))) + "'");
+        throw reject("unknown option '-" + textio::shown_text(std::string(1, static_cast<char>(optopt))) + "'");
       }
-      throw reject("unknown option '" + shown(typed_option(current, 0)) + "'");
+      throw reject("unknown option '" + textio::shown_text(typed_option(current, 0)) + "'");
     } else {
       const auto it = std::find_if(longs.begin(), longs.end(), [&](const option& o) { return o.val == code; });
       given.options.push_back({it->name, optarg != nullptr ? std::string(optarg) : std::string()});
@@ -173,7 +156,7 @@ command_line parse_command_line(const command_interface& interface, std::span<co
     throw reject("missing operand: " + std::string(interface.operands));
   }
   if (given.operands.size() > interface.max_operands) {
-    throw reject("unexpected argument '" + shown(given.operands[interface.max_operands]) + "'");
+    throw reject("unexpected argument '" + textio::shown_text(given.operands[interface.max_operands]) + "'");
   }
   return given;
 }

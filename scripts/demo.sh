@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds both programs and runs them on examples/.
+# Sets up what is missing, builds the three programs and runs them: both programs on
+# examples/, then the published list imported in examples/mdc/ and both programs on all of it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=OFF >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target radiants elements
+cmake --build "$root/build" -j"$(nproc)" --target radiants elements mdc-import
 cd "$root/examples"
 echo "== elements (reads inparams.ele)"
 "$root/build/elements"
@@ -12,3 +13,13 @@ echo "== radiants (reads inparams.rad)"
 "$root/build/radiants"
 echo "== outputs in examples/:"
 ls -l *.tab *.dev debug.d 2>/dev/null || true
+
+cd "$root/examples/mdc"
+echo "== mdc-import streamfulldata.csv -o mdc.cat (the published list of all meteor showers)"
+"$root/build/mdc-import" streamfulldata.csv -o mdc.cat --skipped skipped.txt
+echo "== elements on mdc.cat"
+"$root/build/elements"
+echo "== radiants on mdc.cat (one progress line per shower; the last three shown)"
+"$root/build/radiants" | tail -n 3
+echo "== outputs in examples/mdc/:"
+ls -l mdc.cat skipped.txt *.tab *.dev debug.d 2>/dev/null || true

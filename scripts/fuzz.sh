@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the text input and output routines: builds the libFuzzer targets of fuzz/ with clang
 # and runs each for SECONDS seconds, starting from the checked-in corpus fuzz/corpus/<target>.
-#   scripts/fuzz.sh SECONDS [TARGET...]     targets: reader catalogue parameters writer
+#   scripts/fuzz.sh SECONDS [TARGET...]     targets: reader catalogue parameters writer mdc_list
 # MET_FUZZ_JOBS=2 runs two targets at a time. New inputs go to build-fuzz/corpus/<target>,
 # crashing inputs to build-fuzz/findings/ (add them to fuzz/corpus/<target> once fixed), and
 # each run's log to build-fuzz/logs/<target>.log.
@@ -14,7 +14,7 @@ fi
 seconds=$1
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reader catalogue parameters writer)
+[ ${#targets[@]} -gt 0 ] || targets=(reader catalogue parameters writer mdc_list)
 jobs=${MET_FUZZ_JOBS:-1}
 
 MET_WITH_FUZZ=1 bash "$root/scripts/setup.sh"
@@ -26,7 +26,9 @@ mkdir -p "$build/findings" "$build/logs"
 fuzz_one() {
   local t=$1
   mkdir -p "$build/corpus/$t"
-  "$build/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -dict="$root/fuzz/free_format.dict" \
+  local dict="$root/fuzz/$t.dict"  # a target's own tokens, else those of the free-format records
+  [ -f "$dict" ] || dict="$root/fuzz/free_format.dict"
+  "$build/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -dict="$dict" \
     -artifact_prefix="$build/findings/$t-" "$build/corpus/$t" "$root/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1
 }
 

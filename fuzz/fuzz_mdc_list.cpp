@@ -1,0 +1,84 @@
+// The importer of the published list of meteor showers over arbitrary bytes. The first byte
+// picks the options (accept uncertain values, derive e, keep status 1 only); the rest is the
+// list. Besides the sanitizers this checks that every catalogue line written has twelve
+// values and reads back through the catalogue loader as finite numbers, one record per line;
+// that every solution is either written or left out, once; and that every message and every
+// line of the skipped list is one line of printable text.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/inputs.hpp"
+#include "common/run_stop.hpp"
+#include "mdc_import/import_list.hpp"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+std::size_t count_lines(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+bool printable_lines(const std::string& text) {
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u != '\n' && (u < 0x20 || u >= 0x7f)) return false;
+  }
+  return text.empty() || text.back() == '\n';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  met::mdc::import_options options;
+  options.accept_uncertain = (data[0] & 1) != 0;
+  options.derive_e = (data[0] & 2) != 0;
+  if ((data[0] & 4) != 0) options.statuses = std::vector<std::int32_t>{1};
+  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  const met::mdc::import_result r = met::mdc::import_list("fuzz.csv", text, options);
+
+  check(count_lines(r.catalogue) == r.written);
+  check(count_lines(r.skipped) == r.left_out_total());
+  check(r.written + r.left_out_total() <= r.lines_read);
+  check(r.e_derived <= r.written && (options.derive_e || r.e_derived == 0));
+  check(r.faults <= r.messages.size());
+  check(printable_lines(r.catalogue) && printable_lines(r.skipped));
+  std::size_t blanks = 0;  // eleven single blanks between the twelve values of each line
+  for (std::size_t k = 0; k < r.catalogue.size(); ++k) {
+    const char c = r.catalogue[k];
+    if (c == ' ') {
+      check(k > 0 && r.catalogue[k - 1] != ' ' && r.catalogue[k - 1] != '\n');
+      ++blanks;
+    } else if (c == '\n') {
+      check(blanks == 11 && k > 0 && r.catalogue[k - 1] != ' ');
+      blanks = 0;
+    }
+  }
+  for (const std::string& m : r.messages) {
+    check(m.rfind("fuzz.csv: line ", 0) == 0);
+    check(printable_lines(m + "\n"));
+  }
+
+  met::textio::record_reader in("fuzz.cat", r.catalogue);
+  try {
+    const std::vector<met::shower_record> records = met::load_catalogue(in);
+    check(records.size() == r.written);
+    for (const met::shower_record& s : records) {
+      check(std::isfinite(s.ls) && std::isfinite(s.ra) && std::isfinite(s.dec) && std::isfinite(s.vg));
+      for (double v : s.orbit) check(std::isfinite(v));
+    }
+  } catch (const met::file_fault&) {
+    check(false);  // a catalogue the importer wrote always loads
+  }
+  return 0;
+}

@@ -1,0 +1,333 @@
+// The importer of the published list of all meteor showers: how one value is judged, the
+// heading, a table of small lists with what each gives, and the summary line.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "mdc_import/import_list.hpp"
+#include "mdc_import/list_layout.hpp"
+
+namespace {
+
+using met::mdc::import_list;
+using met::mdc::import_options;
+using met::mdc::import_result;
+using met::mdc::judge_real;
+using met::mdc::list_value;
+using kind = met::mdc::list_value::kind;
+
+// ---------------------------------------------------------------------------------------
+// One value.
+
+TEST(ListValue, JudgedAsTheCatalogueLoaderWouldReadIt) {
+  struct row {
+    std::string field;
+    kind what;
+    std::string text;  // number and uncertain: the text written to the catalogue
+    double value;
+  };
+  const row rows[] = {
+      {"0.55", kind::number, "0.55", 0.55},
+      {"  -09.3 ", kind::number, "-09.3", -9.3},  // padding goes, digits stay
+      {"\t22.8\r", kind::number, "22.8", 22.8},
+      {"+0.25", kind::number, "+0.25", 0.25},
+      {"129", kind::number, "129", 129.0},
+      {"5.", kind::number, "5.", 5.0},
+      {".5", kind::number, ".5", 0.5},
+      {"1.5e-3", kind::number, "1.5e-3", 0.0015},
+      {"1.5D2", kind::number, "1.5D2", 150.0},
+      {"1e-400", kind::number, "1e-400", 0.0},  // below the smallest double: zero, as the loader reads it
+      {"", kind::blank, "", 0.0},
+      {"       ", kind::blank, "", 0.0},
+      {"( )", kind::blank, "", 0.0},
+      {"(29.8)", kind::uncertain, "29.8", 29.8},
+      {" ( 0.371 ) ", kind::uncertain, "0.371", 0.371},
+      {"Inf.", kind::unreadable, "Inf.", 0.0},
+      {"1.2.3", kind::unreadable, "1.2.3", 0.0},
+      {"12a", kind::unreadable, "12a", 0.0},
+      {"nan", kind::unreadable, "nan", 0.0},
+      {"inf", kind::unreadable, "inf", 0.0},
+      {"1e999", kind::unreadable, "1e999", 0.0},  // beyond the range of a double
+      {"0x1p3", kind::unreadable, "0x1p3", 0.0},
+      {"1,5", kind::unreadable, "1,5", 0.0},  // the loader would read 1 and 5
+      {"1 5", kind::unreadable, "1 5", 0.0},
+      {"2*5", kind::unreadable, "2*5", 0.0},  // the loader would read two fives
+      {"1/2", kind::unreadable, "1/2", 0.0},
+      {"'7'", kind::unreadable, "'7'", 0.0},
+      {"-", kind::unreadable, "-", 0.0},
+      {"e5", kind::unreadable, "e5", 0.0},
+      {"(29.8", kind::unreadable, "(29.8", 0.0},
+      {"(abc)", kind::unreadable, "(abc)", 0.0},
+      {"((1))", kind::unreadable, "((1))", 0.0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE("field \"" + r.field + "\"");
+    const list_value v = judge_real(r.field);
+    EXPECT_EQ(v.what, r.what);
+    EXPECT_EQ(std::string(v.text), r.text);
+    if (r.what == kind::number || r.what == kind::uncertain) {
+      EXPECT_EQ(v.value, r.value);
+    }
+  }
+}
+
+TEST(ListValue, IntegersWithin32Bits) {
+  EXPECT_EQ(met::mdc::plain_int32("797"), 797);
+  EXPECT_EQ(met::mdc::plain_int32("-2"), -2);
+  EXPECT_EQ(met::mdc::plain_int32("2147483647"), 2147483647);
+  EXPECT_EQ(met::mdc::plain_int32("-2147483648"), std::numeric_limits<std::int32_t>::min());
+  for (const char* bad : {"", "2147483648", "1.0", "1e3", "12a", "1 2", "3*1", "(4)"}) {
+    EXPECT_EQ(met::mdc::plain_int32(bad), std::nullopt) << bad;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The heading.
+
+TEST(ListHeading, NamesTheColumnsInAnyOrder) {
+  const auto layout =
+      met::mdc::heading_layout(" IAU No | AdNo | LP |Ra (deg)|DEC| LaSun |vg|q|E|peri|Node|i [deg]|Code|s|a");
+  ASSERT_TRUE(layout.has_value());
+  using met::mdc::column;
+  EXPECT_EQ(layout->fields, 15u);
+  EXPECT_EQ(layout->at(column::iau), 0u);
+  EXPECT_EQ(layout->at(column::lp), 2u);
+  EXPECT_EQ(layout->at(column::ra), 3u);
+  EXPECT_EQ(layout->at(column::de), 4u);
+  EXPECT_EQ(layout->at(column::inc), 11u);
+  EXPECT_EQ(layout->at(column::a), 14u);
+
+  // A data line, and a heading without the nine values, are not headings.
+  EXPECT_FALSE(met::mdc::heading_layout("1|1|0|CAP|alpha Capricornids| annual |1|128.9|306.6|-8.2|0.54|0.26|22.2|"
+                                        "2.618|0.602||266.67|128.9|7.68|36|0|0|x||P|ref"));
+  EXPECT_FALSE(met::mdc::heading_layout("LP|IAUNo|AdNo|LaSun|Ra|De|Vg|q|e|peri|node"));
+  // Code, s and a may be absent.
+  EXPECT_TRUE(met::mdc::heading_layout("LP|IAUNo|AdNo|LaSun|Ra|De|Vg|q|e|peri|node|inc"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Small lists.
+
+// A line of the list in its 26 fields with all nine values given (the list's fourth line,
+// padding shortened), with some fields replaced: {field number, new text}.
+std::string line(std::map<int, std::string> changes = {}) {
+  std::vector<std::string> f = {"4",    "1",     "3",    "CAP",  "alpha Capricornids  ", " annual ", "1",
+                                "129",  "308.4", "-9.6", "0.9",  "0.3",                  "22.8",     "2.53",
+                                "0.59", "0.77",  "269",  "127.7", "7",                   "21",       "0",
+                                "0",    "169P/NEAT (= 2002 EX12) ", "  ", "P   ",        "4) <A href='x'>Cook, 1973</A>"};
+  for (const auto& [k, text] : changes) f[static_cast<std::size_t>(k)] = text;
+  std::string out;
+  for (std::size_t k = 0; k < f.size(); ++k) out += (k == 0 ? "" : "|") + f[k];
+  return out + "\n";
+}
+
+const std::string WRITTEN = "1 3 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 4\n";
+
+constexpr int LP = 0, IAU = 1, ADNO = 2, CODE = 3, NAME = 4, STATUS = 6, VG = 12, A = 13, Q = 14, E = 15,
+              REFS = 25;
+
+import_options accept_uncertain() { return {true, false, std::nullopt}; }
+import_options derive_e() { return {false, true, std::nullopt}; }
+import_options statuses(std::vector<std::int32_t> s) { return {false, false, std::move(s)}; }
+
+struct list_case {
+  std::string name;
+  std::string text;
+  import_options options;
+  std::string catalogue;
+  std::string skipped;
+  std::vector<std::string> messages;
+  std::size_t faults = 0;
+};
+
+std::vector<list_case> list_cases() {
+  const std::string two = line() + line({{LP, "5"}, {ADNO, "4"}, {VG, "(29.8)"}});
+  return {
+      {"OneSolution", line(), {}, WRITTEN, "", {}},
+      {"PaddingAndTabsTrimmed",
+       line({{7, "  129 "}, {8, "\t308.4\t"}, {9, " -09.6"}}),
+       {},
+       "1 3 129 308.4 -09.6 22.8 0.59 0.77 269 127.7 7 4\n",
+       "",
+       {}},
+      {"UncertainLeftOut", two, {}, WRITTEN, "5 1 4 CAP uncertain=Vg\n", {}},
+      {"UncertainAccepted", two, accept_uncertain(), WRITTEN + "1 4 129 308.4 -9.6 29.8 0.59 0.77 269 127.7 7 5\n", "",
+       {}},
+      {"BlankValuesMissing",
+       line({{Q, "       "}, {E, ""}, {16, " "}}),
+       {},
+       "",
+       "4 1 3 CAP missing=q,e,peri\n",
+       {}},
+      // Missing outweighs uncertain: accepting uncertain values would not bring it in.
+      {"MissingAndUncertain", line({{E, " "}, {VG, "(29.8)"}}), {}, "", "4 1 3 CAP missing=e uncertain=Vg\n", {}},
+      {"CommentsAndBlankLinesPassedOver",
+       ": Meteor Data Center list of all showers\n:last update 2024-01-01\n\n   \n" + line() + "\n",
+       {},
+       WRITTEN,
+       "",
+       {}},
+      {"NoFinalLineFeed", line().substr(0, line().size() - 1), {}, WRITTEN, "", {}},
+      {"CrLfLineEnds", ":comment\r\n" + line().substr(0, line().size() - 1) + "\r\n" + line({{LP, "5"}}) ,
+       {}, WRITTEN + "1 3 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 5\n", "", {}},
+      {"ByteOrderMark", "\xEF\xBB\xBF" + line(), {}, WRITTEN, "", {}},
+      // Names and references outside ASCII, with bytes that are not even UTF-8.
+      {"TextOutsideAsciiPassesThrough",
+       line({{NAME, "\xCE\xB1 Capricornids \xE2\x80\x93 \xFF"}, {REFS, "Jenniskens \xC3\xA9t al. \x01"}}),
+       {},
+       WRITTEN,
+       "",
+       {}},
+      {"HeadingTakesFieldsByName",
+       "LP | AdNo | IAUNo | Code | s | a | q | e | inc | node | peri | LaSun | Ra | De | Vg\n"
+       "7 | 2 | 10 | QUA | 1 | 3.1 | 0.98 | 0.685 | 72.0 | 283.2 | 172.5 | 283.2 | 230.2 | 49.2 | 41.2\n",
+       {},
+       "10 2 283.2 230.2 49.2 41.2 0.98 0.685 172.5 283.2 72.0 7\n",
+       "",
+       {}},
+      {"HeadingInAComment",
+       ":LP|IAUNo|AdNo|LaSun|Ra|De|Vg|q|e|peri|node|inc\n8|10|2|283.2|230.2|49.2|41.2|0.98|0.685|172.5|283.2|72\n",
+       {},
+       "10 2 283.2 230.2 49.2 41.2 0.98 0.685 172.5 283.2 72 8\n",
+       "",
+       {}},
+      {"WrongFieldCounts",
+       line() + "5|1|4|CAP|short line\n" + line({{LP, "6"}}).substr(0, line().size() - 1) + "|extra\n" + line({{LP, "7"}}),
+       {},
+       WRITTEN + "1 3 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 7\n",
+       "5 1 4 CAP fields=5\n6 1 3 CAP fields=27\n",
+       {"list.csv: line 2: 5 fields where the list has 26", "list.csv: line 3: 27 fields where the list has 26"},
+       2},
+      {"BadNumbers",
+       line({{VG, "1.2.3"}}) + line({{LP, "5"}, {Q, "12a"}, {E, "nan"}}) + line({{LP, "6"}, {16, "1e999"}}) +
+           line({{LP, "7"}, {E, "\x1b[2J"}}) + line({{LP, "8"}}),
+       {},
+       "1 3 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 8\n",
+       "4 1 3 CAP unreadable=Vg\n5 1 3 CAP unreadable=q,e\n6 1 3 CAP unreadable=peri\n7 1 3 CAP unreadable=e\n",
+       {"list.csv: line 1: field 12 (Vg): \"1.2.3\" is not a number",
+        "list.csv: line 2: field 14 (q): \"12a\" is not a number",
+        "list.csv: line 2: field 15 (e): \"nan\" is not a number",
+        "list.csv: line 3: field 16 (peri): \"1e999\" is not a number",
+        "list.csv: line 4: field 15 (e): \"\\x1b[2J\" is not a number"},
+       5},
+      // Outside the nine, only LP, IAUNo and AdNo must read.
+      {"KeysMustBeIntegers",
+       line({{IAU, "1.5"}}) + line({{LP, ""}}) + line({{LP, "6"}, {ADNO, "99999999999"}}) +
+           line({{LP, "7"}, {A, "Inf."}, {10, "x"}, {STATUS, "?"}}),
+       {},
+       "1 3 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 7\n",
+       "4 1.5 3 CAP unreadable=IAUNo\n- 1 3 CAP unreadable=LP\n6 1 99999999999 CAP unreadable=AdNo\n",
+       {"list.csv: line 1: field 1 (IAUNo): \"1.5\" is not a 32-bit integer",
+        "list.csv: line 2: field 0 (LP): \"\" is not a 32-bit integer",
+        "list.csv: line 3: field 2 (AdNo): \"99999999999\" is not a 32-bit integer"},
+       3},
+      // Two solutions of one shower with the same AdNo stay apart by LP.
+      {"DuplicateKeysKept", line({{LP, "1551"}, {IAU, "812"}, {ADNO, "0"}}) + line({{LP, "1552"}, {IAU, "812"}, {ADNO, "0"}}),
+       {},
+       "812 0 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 1551\n812 0 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 1552\n",
+       "",
+       {}},
+      {"StatusSelected",
+       line({{STATUS, "1"}}) + line({{LP, "5"}, {STATUS, "0"}}) + line({{LP, "6"}, {STATUS, "-2"}, {E, ""}}) +
+           line({{LP, "7"}, {STATUS, ""}}),
+       statuses({1}),
+       WRITTEN,
+       "5 1 3 CAP status=0\n6 1 3 CAP status=-2 missing=e\n7 1 3 CAP status=-\n",
+       {}},
+      {"StatusList", line({{STATUS, "1"}}) + line({{LP, "5"}, {STATUS, "-2"}}) + line({{LP, "6"}, {STATUS, "4"}}),
+       statuses({-2, 1}),
+       WRITTEN + "1 3 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 5\n",
+       "6 1 3 CAP status=4\n",
+       {}},
+      {"DeriveE",
+       // 1 - 0.59/2.53, a hyperbolic orbit from a negative a, and an uncertain e not taken.
+       line({{E, ""}}) + line({{LP, "5"}, {E, ""}, {A, "-6.4"}, {Q, "0.963"}}) + line({{LP, "6"}, {E, "(0.7)"}}),
+       derive_e(),
+       "1 3 129 308.4 -9.6 22.8 0.59 0.766798418972332 269 127.7 7 4\n"
+       "1 3 129 308.4 -9.6 22.8 0.963 1.15046875 269 127.7 7 5\n"
+       "1 3 129 308.4 -9.6 22.8 0.59 0.766798418972332 269 127.7 7 6\n",
+       "",
+       {"list.csv: line 1: e derived as 1 - q/a = 0.766798418972332 (q 0.59, a 2.53)",
+        "list.csv: line 2: e derived as 1 - q/a = 1.15046875 (q 0.963, a -6.4)",
+        "list.csv: line 3: e derived as 1 - q/a = 0.766798418972332 (q 0.59, a 2.53)"}},
+      {"DeriveENeedsAPlainA",
+       line({{E, ""}, {A, "Inf."}}) + line({{LP, "5"}, {E, ""}, {A, "999"}}) + line({{LP, "6"}, {E, ""}, {A, "(2.5)"}}) +
+           line({{LP, "7"}, {E, ""}, {A, "0.3"}}) + line({{LP, "8"}, {E, ""}, {A, ""}}) +
+           line({{LP, "9"}, {E, ""}, {A, "0"}}) + line({{LP, "10"}, {E, "(0.7)"}, {Q, "(0.6)"}}) +
+           line({{LP, "11"}, {A, "2"}}),
+       derive_e(),
+       // A given e is never replaced.
+       "1 3 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 11\n",
+       "4 1 3 CAP missing=e\n5 1 3 CAP missing=e\n6 1 3 CAP missing=e\n7 1 3 CAP missing=e\n"
+       "8 1 3 CAP missing=e\n9 1 3 CAP missing=e\n10 1 3 CAP uncertain=q,e\n",
+       {}},
+      // A solution left out for another value gets no note of its e.
+      {"DerivedEOfASolutionLeftOut", line({{E, ""}, {VG, "(29.8)"}}), derive_e(), "", "4 1 3 CAP uncertain=Vg\n", {}},
+      // With uncertain values accepted, an uncertain a serves, and an uncertain e is kept.
+      {"DeriveEFromAnUncertainA",
+       line({{E, ""}, {A, "(2.5)"}}) + line({{LP, "5"}, {E, "(0.7)"}}),
+       {true, true, std::nullopt},
+       "1 3 129 308.4 -9.6 22.8 0.59 0.764 269 127.7 7 4\n1 3 129 308.4 -9.6 22.8 0.59 0.7 269 127.7 7 5\n",
+       "",
+       {"list.csv: line 1: e derived as 1 - q/a = 0.764 (q 0.59, a 2.5)"}},
+  };
+}
+
+void PrintTo(const list_case& c, std::ostream* os) { *os << c.name; }
+
+class ListCase : public ::testing::TestWithParam<list_case> {};
+
+TEST_P(ListCase, CatalogueSkippedAndMessages) {
+  const list_case& c = GetParam();
+  const import_result r = import_list("list.csv", c.text, c.options);
+  EXPECT_EQ(r.catalogue, c.catalogue);
+  EXPECT_EQ(r.skipped, c.skipped);
+  EXPECT_EQ(r.messages, c.messages);
+  EXPECT_EQ(r.faults, c.faults);
+  EXPECT_TRUE(r.has_list_layout);
+  // Every solution is either written or left out, once.
+  std::size_t solutions = 0;
+  for (char ch : r.catalogue) solutions += ch == '\n';
+  EXPECT_EQ(r.written, solutions);
+  std::size_t skipped = 0;
+  for (char ch : r.skipped) skipped += ch == '\n';
+  EXPECT_EQ(r.left_out_total(), skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListCase, ::testing::ValuesIn(list_cases()),
+                         [](const ::testing::TestParamInfo<list_case>& info) { return info.param.name; });
+
+TEST(ImportList, WithoutALineOfTheListsLayout) {
+  for (const std::string& text : {std::string(""), std::string(":only a comment\n\n"),
+                                 std::string("4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n"),
+                                 std::string("a|b|c\n")}) {
+    const import_result r = import_list("x.csv", text, {});
+    EXPECT_FALSE(r.has_list_layout) << text;
+    EXPECT_EQ(r.catalogue, "");
+  }
+  // A heading alone is a list without solutions.
+  EXPECT_TRUE(import_list("x.csv", "LP|IAUNo|AdNo|LaSun|Ra|De|Vg|q|e|peri|node|inc\n", {}).has_list_layout);
+}
+
+TEST(ImportList, SummaryCountsEveryReason) {
+  const std::string text = ":comment\n" + line() + line({{LP, "5"}, {VG, "(29.8)"}}) + line({{LP, "6"}, {Q, ""}}) +
+                           line({{LP, "7"}, {STATUS, "0"}}) + line({{LP, "8"}, {Q, "x"}}) + "1|2\n" +
+                           line({{LP, "9"}, {E, ""}, {A, "2"}});
+  const import_result r = import_list("list.csv", text, {false, true, std::vector<std::int32_t>{1}});
+  EXPECT_EQ(met::mdc::summary_line("list.csv", r),
+            "list.csv: 8 lines read, 2 solutions written, 5 left out (1 missing value, 1 uncertain value, 1 status, "
+            "2 unreadable), 1 with e derived from q and a");
+  const import_result plain = import_list("list.csv", line(), {});
+  EXPECT_EQ(met::mdc::summary_line("list.csv", plain),
+            "list.csv: 1 lines read, 1 solutions written, 0 left out (0 missing value, 0 uncertain value, 0 status, "
+            "0 unreadable)");
+}
+
+}  // namespace
