@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace met::test_support {
 
@@ -69,14 +70,27 @@ struct run_options {
   bool stdout_to_dev_full = false;
 };
 
-// Runs a built program in dir with nothing on standard input, killed after two minutes so
-// that a hang fails the test; its standard streams go to files beside dir, not into it.
-inline run_result run(program p, const fs::path& dir, const run_options& options = {}) {
+// A word for the shell, between apostrophes.
+inline std::string shell_quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs an executable in dir with the arguments given and nothing on standard input, killed
+// after timeout_seconds so that a hang fails the test. Standard error goes to a file beside
+// dir, not into it, and so does standard output unless stdout_redirect sends it elsewhere
+// (">/dev/full", ">>file"); out is then empty.
+inline run_result run_executable(const std::string& exe, const fs::path& dir, const std::vector<std::string>& args,
+                                 const std::string& launcher = "", const std::string& stdout_redirect = "",
+                                 int timeout_seconds = 120) {
   const fs::path out = dir.string() + ".stdout";
   const fs::path err = dir.string() + ".stderr";
-  const std::string command = "cd '" + dir.string() + "' && " + options.launcher + " timeout 120 '" + executable(p) +
-                              "' </dev/null >'" + (options.stdout_to_dev_full ? std::string("/dev/full") : out.string()) +
-                              "' 2>'" + err.string() + "'";
+  std::string command = "cd " + shell_quoted(dir.string()) + " && " + launcher + " timeout " +
+                        std::to_string(timeout_seconds) + " " + shell_quoted(exe);
+  for (const std::string& a : args) command += " " + shell_quoted(a);
+  command += " </dev/null " + (stdout_redirect.empty() ? ">" + shell_quoted(out.string()) : stdout_redirect) +
+             " 2>" + shell_quoted(err.string());
   const int raw = std::system(command.c_str());
   run_result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -86,6 +100,12 @@ inline run_result run(program p, const fs::path& dir, const run_options& options
   fs::remove(out, ec);
   fs::remove(err, ec);
   return r;
+}
+
+// Runs a built program in dir with nothing on standard input, killed after two minutes so
+// that a hang fails the test; its standard streams go to files beside dir, not into it.
+inline run_result run(program p, const fs::path& dir, const run_options& options = {}) {
+  return run_executable(executable(p), dir, {}, options.launcher, options.stdout_to_dev_full ? ">/dev/full" : "");
 }
 
 // Launcher that keeps a program on one CPU (the first this process may use), so that it

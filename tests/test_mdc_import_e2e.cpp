@@ -3,10 +3,7 @@
 // back by the catalogue loader value for value, and run through both programs.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,42 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using met::test_support::read_file;
+using met::test_support::run_result;
 using met::test_support::scratch_dir;
 using met::test_support::write_file;
 
 const fs::path REAL_LIST = fs::path(MET_SOURCE_DIR) / "examples" / "mdc" / "streamfulldata.csv";
 
-struct run_result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs a program in dir with the arguments given, killed after ten minutes so that a hang
-// fails; standard output goes to stdout_to (a file beside dir unless named), standard
-// error to a file beside dir.
-run_result run(const std::string& exe, const fs::path& dir, const std::vector<std::string>& args,
-               const std::string& stdout_redirect = "") {
-  const fs::path out = dir.string() + ".stdout";
-  const fs::path err = dir.string() + ".stderr";
-  std::string command = "cd " + quoted(dir.string()) + " && timeout 600 " + quoted(exe);
-  for (const std::string& a : args) command += " " + quoted(a);
-  command += " </dev/null " + (stdout_redirect.empty() ? ">" + quoted(out.string()) : stdout_redirect) + " 2>" +
-             quoted(err.string());
-  const int raw = std::system(command.c_str());
-  run_result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = read_file(out);
-  r.err = read_file(err);
-  fs::remove(out);
-  fs::remove(err);
-  return r;
+// mdc-import in dir with the arguments given; standard output to a file beside dir unless
+// stdout_redirect sends it elsewhere.
+run_result run_mdc_import(const fs::path& dir, const std::vector<std::string>& args, const std::string& stdout_redirect = "") {
+  return met::test_support::run_executable(MET_MDC_IMPORT_EXE, dir, args, "", stdout_redirect, 600);
 }
 
 std::size_t count_lines(const std::string& text) {
@@ -200,7 +171,7 @@ TEST_P(ImportRun, StatusMessagesAndFiles) {
   for (const auto& [name, content] : row.files) write_file(dir.path / name, content);
   if (row.prepare) row.prepare(dir.path);
 
-  const run_result r = run(MET_MDC_IMPORT_EXE, dir.path, row.args, row.stdout_redirect);
+  const run_result r = run_mdc_import(dir.path, row.args, row.stdout_redirect);
   EXPECT_EQ(r.status, row.status) << r.err;
   if (row.out) {
     EXPECT_EQ(r.out, *row.out);
@@ -333,8 +304,7 @@ TEST(RealList, ImportedThenBothProgramsRunToTheEnd) {
   }
   fs::copy_file(REAL_LIST, dir.path / "streamfulldata.csv");
 
-  const run_result imported =
-      run(MET_MDC_IMPORT_EXE, dir.path, {"streamfulldata.csv", "-o", "mdc.cat", "--skipped", "skipped.txt"});
+  const run_result imported = run_mdc_import(dir.path, {"streamfulldata.csv", "-o", "mdc.cat", "--skipped", "skipped.txt"});
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.err,
             "mdc-import: streamfulldata.csv: 1783 lines read, 1325 solutions written, 458 left out (450 missing "
@@ -345,12 +315,13 @@ TEST(RealList, ImportedThenBothProgramsRunToTheEnd) {
   // The ten (IAU, AdNo) pairs that occur twice stay apart.
   EXPECT_NE(catalogue.find("812 0 "), catalogue.rfind("812 0 "));
 
-  const run_result elements = run(MET_ELEMENTS_EXE, dir.path, {});
+  using met::test_support::run_executable;
+  const run_result elements = run_executable(MET_ELEMENTS_EXE, dir.path, {}, "", "", 600);
   EXPECT_EQ(elements.status, 0) << elements.err;
   EXPECT_EQ(elements.out, " Program successfully terminated.\n");
   EXPECT_EQ(elements.err, "");
 
-  const run_result radiants = run(MET_RADIANTS_EXE, dir.path, {});
+  const run_result radiants = run_executable(MET_RADIANTS_EXE, dir.path, {}, "", "", 600);
   EXPECT_EQ(radiants.status, 0) << radiants.err;
   EXPECT_EQ(count_lines(radiants.out), 1326u);  // a progress line per shower and the closing line
   EXPECT_EQ(radiants.out.substr(radiants.out.size() - 34), " Program successfully terminated.\n");
