@@ -108,7 +108,8 @@ command_line parse_command_line(const command_interface& interface, std::span<co
   for (std::size_t k = 0; k < interface.options.size(); ++k) {
     const command_option& o = interface.options[k];
     long_names.emplace_back(o.long_name);
-    const int code = o.short_name != 0 ? static_cast<unsigned char>(o.short_name) : first_long_only + static_cast<int>(k);
+    const int code =
+        o.short_name != 0 ? static_cast<unsigned char>(o.short_name) : first_long_only + static_cast<int>(k);
     longs.push_back({long_names.back().c_str(), o.value_name.empty() ? no_argument : required_argument, nullptr, code});
     if (o.short_name != 0) {
       shorts += o.short_name;

@@ -1,7 +1,6 @@
 // mdc-import: turns the published list of all meteor showers into a catalogue that
 // radiants and elements read, one line per complete solution, in the order of the list.
-#include <cstdio>
-#include <string>
+#include <optional>
 
 #include "common/command_line.hpp"
 #include "common/program.hpp"

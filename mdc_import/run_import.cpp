@@ -70,8 +70,8 @@ void to_stderr(const std::string& line) {
 
 }  // namespace
 
-const command_interface& import_interface() {
-  static const command_interface interface{
+command_interface import_interface() {
+  return command_interface{
       "mdc-import",
       "LIST",
       1,
@@ -86,7 +86,6 @@ const command_interface& import_interface() {
       },
       epilogue,
   };
-  return interface;
 }
 
 import_options options_of(const command_line& given) {
@@ -100,7 +99,10 @@ import_options options_of(const command_line& given) {
     for (;;) {
       const std::size_t comma = rest.find(',');
       const std::optional<std::int32_t> s = plain_int32(trimmed(rest.substr(0, comma)));
-      if (!s) throw reject("option '--status' needs status flags such as 1 or -2,0,1, not '" + textio::shown_text(*list) + "'");
+      if (!s) {
+        throw reject("option '--status' needs status flags such as 1 or -2,0,1, not '" + textio::shown_text(*list) +
+                     "'");
+      }
       options.statuses->push_back(*s);
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);

@@ -8,7 +8,7 @@
 namespace met::mdc {
 
 // Options, operand and --help text of mdc-import.
-const command_interface& import_interface();
+command_interface import_interface();
 
 // The import options of a command line; a --status value that is not a comma-separated list
 // of integers, or an empty file name, is a usage_error.

@@ -30,7 +30,8 @@ const fs::path REAL_LIST = fs::path(MET_SOURCE_DIR) / "examples" / "mdc" / "stre
 
 // mdc-import in dir with the arguments given; standard output to a file beside dir unless
 // stdout_redirect sends it elsewhere.
-run_result run_mdc_import(const fs::path& dir, const std::vector<std::string>& args, const std::string& stdout_redirect = "") {
+run_result run_mdc_import(const fs::path& dir, const std::vector<std::string>& args,
+                          const std::string& stdout_redirect = "") {
   return met::test_support::run_executable(MET_MDC_IMPORT_EXE, dir, args, "", stdout_redirect, 600);
 }
 
@@ -304,7 +305,8 @@ TEST(RealList, ImportedThenBothProgramsRunToTheEnd) {
   }
   fs::copy_file(REAL_LIST, dir.path / "streamfulldata.csv");
 
-  const run_result imported = run_mdc_import(dir.path, {"streamfulldata.csv", "-o", "mdc.cat", "--skipped", "skipped.txt"});
+  const run_result imported =
+      run_mdc_import(dir.path, {"streamfulldata.csv", "-o", "mdc.cat", "--skipped", "skipped.txt"});
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.err,
             "mdc-import: streamfulldata.csv: 1783 lines read, 1325 solutions written, 458 left out (450 missing "
