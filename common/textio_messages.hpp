@@ -7,7 +7,10 @@
 
 namespace met::textio {
 
-// The file as a message names it; an empty name would otherwise leave the message headless.
+// The file as a message names it: control bytes (NUL, ESC, ...) and bytes that are not part
+// of a printable UTF-8 character as \xNN, so that a name read from a file never cuts a
+// message short or reaches the terminal raw; an empty name as "(empty file name)", which
+// would otherwise leave the message headless.
 std::string shown_name(const std::string& file_name);
 
 // The text found at a bad value, fit for a one-line message: control and non-ASCII bytes

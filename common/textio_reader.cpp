@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -129,16 +130,36 @@ bool is_quote(char c) { return c == '\'' || c == '"'; }
 // ---------------------------------------------------------------------------------------
 // Opening.
 
-record_reader record_reader::open(const std::string& file_name) {
+// The whole file is read at once, in blocks, and never beyond max_bytes: a device that never
+// ends (/dev/zero) is refused after max_bytes, not read until the memory runs out.
+record_reader record_reader::open(const std::string& file_name, std::size_t max_bytes) {
+  if (file_name.find('\0') != std::string::npos) {
+    throw file_fault(shown_name(file_name) + ": cannot open: a file name cannot hold a NUL byte");
+  }
   std::FILE* f = std::fopen(file_name.c_str(), "rb");
   if (f == nullptr) {
     const int err = errno;
     throw file_fault(shown_name(file_name) + ": cannot open" + reason(err));
   }
+  const auto too_large = [&] {
+    std::fclose(f);
+    return file_fault(shown_name(file_name) + ": too large: an input file may hold at most " +
+                      std::to_string(max_bytes >> 20) + " MiB");
+  };
   std::string contents;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, got);
+  try {
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+      if (got > max_bytes - contents.size()) throw too_large();
+      if (contents.size() + got > contents.capacity()) {
+        contents.reserve(std::min(max_bytes, std::max(2 * contents.capacity(), contents.size() + got)));
+      }
+      contents.append(buffer, got);
+    }
+  } catch (const std::bad_alloc&) {
+    throw too_large();
+  }
   if (std::ferror(f)) {
     const int err = errno;
     std::fclose(f);
@@ -160,27 +181,40 @@ bool record_reader::read_or_end(std::span<const item> items) { return read_items
 //
 // The pass walks the text from the start of the next unread line. Each step below takes
 // one kind of thing the read may meet: separators and line ends, a repeat factor, a quoted
-// or an unquoted value, the end of the file. Only finish() and end_of_file() move the
+// or an unquoted value, the end of the file. Only finish() and at_end() move the
 // reader on, so a fault leaves nothing half-read behind it that a caller could mistake for
 // a record.
 class record_reader::pass {
  public:
   pass(record_reader& in, std::span<const item> items, bool end_aware)
-      : in_(in), text_(in.contents_), items_(items), end_aware_(end_aware), p_(in.pos_), line_(in.line_no_ + 1) {}
+      : in_(in), text_(in.contents_), items_(items), end_aware_(end_aware), p_(in.pos_), line_(in.line_no_ + 1),
+        extent_(in.extent_) {
+    std::vector<int> lines = std::move(extent_.item_lines);  // keeps its storage from read to read
+    lines.assign(items.size(), 0);
+    extent_ = read_extent{};
+    extent_.item_lines = std::move(lines);
+    extent_.start_line = line_;
+  }
 
   bool run() {
     if (items_.empty()) return pass_over_line();
     while (k_ < items_.size()) {
-      if (p_ == text_.size()) return end_of_file("");
+      if (p_ == text_.size()) return end_of_file();
       const char c = text_[p_];
       if (is_blank(c)) {
         ++p_;
-      } else if (c == '\n') {
+        continue;
+      }
+      if (c == '\n') {
         ++p_;
         ++line_;
-      } else if (c == ',' || (c == ';' && after_value_)) {
+        continue;
+      }
+      if (extent_.first_line == 0) extent_.first_line = line_;
+      if (c == ',' || (c == ';' && after_value_)) {
         separator();
       } else if (c == '/') {
+        extent_.slash = true;
         break;
       } else if (!value()) {
         return false;
@@ -193,7 +227,7 @@ class record_reader::pass {
   // A read of nothing passes over one line; at the end of the file there is none, and the
   // end is met as by any other read (else a loop of such reads would never end).
   bool pass_over_line() {
-    if (p_ == text_.size()) return end_of_file("");
+    if (p_ == text_.size()) return end_of_file();
     return finish();
   }
 
@@ -218,15 +252,27 @@ class record_reader::pass {
     if (is_quote(text_[p_])) {
       if (!is_text(items_[k_])) reject_quoted_number(start, value_line);
       quoted = true;
-      if (!quoted_text(value)) return end_of_file(" inside quoted text");
+      if (!quoted_text(value)) return unclosed_quote(value_line);
     } else {
       unquoted_value(value);
+      // "122,3" between blanks: two values to the reader, one to the person who wrote it.
+      // Values separated by commas alone ("4,1,261.6") are not taken for this.
+      if (!is_text(items_[k_]) && start > 0 && (text_[start - 1] == ' ' || text_[start - 1] == '\t') &&
+          p_ + 1 < text_.size() && text_[p_] == ',' && is_digit(text_[p_ + 1])) {
+        extent_.decimal_comma = true;
+      }
     }
     const std::string_view raw = std::string_view(text_).substr(start, p_ - start);
-    for (std::size_t copy = 0; copy < copies && k_ < items_.size(); ++copy, ++k_) {
+    std::size_t copy = 0;
+    for (; copy < copies && k_ < items_.size(); ++copy, ++k_) {
       store(value, quoted, raw, value_line);
+      extent_.item_lines[k_] = value_line;
     }
+    surplus_copies_ += copies - copy;
     after_value_ = true;
+    last_value_start_ = start;
+    last_value_end_ = p_;
+    extent_.last_quoted = quoted;
     return true;
   }
 
@@ -317,31 +363,76 @@ class record_reader::pass {
     }
   }
 
-  // The read is done (last item filled, or a slash): the rest of the line is discarded.
+  // The read is done (last item filled, or a slash): the rest of the line is discarded,
+  // and the values on it are counted for the caller.
   bool finish() {
-    while (p_ < text_.size() && text_[p_] != '\n') ++p_;
+    if (extent_.slash) ++p_;
+    std::size_t values = 0;
+    bool in_value = false;
+    for (; p_ < text_.size() && text_[p_] != '\n'; ++p_) {
+      const char c = text_[p_];
+      const bool separates = is_blank(c) || c == ',' || c == ';' || c == '/';
+      if (!separates && !in_value) ++values;
+      in_value = !separates;
+    }
+    extent_.values_left = values + surplus_copies_;
+    record_last_value();
+    extent_.filled = k_;
+    extent_.last_line = line_;
     if (p_ < text_.size()) ++p_;
     in_.pos_ = p_;
     in_.line_no_ = line_;
     return true;
   }
 
+  // The text of the last value and what follows it directly, up to a blank or a line end.
+  void record_last_value() {
+    if (last_value_end_ == std::string::npos) return;
+    constexpr std::size_t limit = 200;  // enough for a message, which shows less
+    extent_.last_value.assign(text_, last_value_start_, std::min(limit, last_value_end_ - last_value_start_));
+    std::size_t q = last_value_end_;
+    while (q < text_.size() && q - last_value_end_ < limit && !is_blank(text_[q]) && text_[q] != '\n') ++q;
+    extent_.attached.assign(text_, last_value_end_, q - last_value_end_);
+  }
+
+  // Lines of the file: its line ends, and a last line that has none.
+  std::size_t line_count() const {
+    const std::size_t end = text_.size();
+    return static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) +
+           ((end > 0 && text_[end - 1] != '\n') ? 1 : 0);
+  }
+
   // The end of the file before the read is done: false for an end-aware read, a fault
   // naming the first item not read for a plain one.
-  bool end_of_file(const char* what) {
-    in_.pos_ = text_.size();
-    in_.line_no_ = line_;
-    if (end_aware_) return false;
-    // Lines of the file: its line ends, and a last line that has none.
-    const std::size_t end = text_.size();
-    const std::size_t lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) +
-                              ((end > 0 && text_[end - 1] != '\n') ? 1 : 0);
+  bool end_of_file() {
+    if (at_end()) return false;
+    const std::size_t lines = line_count();
     const std::string where = lines == 0 ? std::string("end of file (the file is empty)")
                                          : "end of file after line " + std::to_string(lines);
     const std::string& name = in_.file_name_;
     if (items_.empty()) throw file_fault(shown_name(name) + ": " + where + ": no line left to pass over");
-    throw file_fault(shown_name(name) + ": " + where + what + ": item " + std::to_string(k_ + 1) + " of " +
+    throw file_fault(shown_name(name) + ": " + where + ": item " + std::to_string(k_ + 1) + " of " +
                      std::to_string(items_.size()) + " not read");
+  }
+
+  // A quote that the file never closes. A plain read names the line where it opened, which
+  // is where the fault is, rather than the end of the file.
+  bool unclosed_quote(int opened_line) {
+    if (at_end()) return false;
+    throw file_fault(shown_name(in_.file_name_) + ": line " + std::to_string(opened_line) +
+                     ": the quote opened here is never closed (the file ends after line " +
+                     std::to_string(line_count()) + ")");
+  }
+
+  // Moves the reader to the end of the file; true when the read is end-aware and the end is
+  // to be reported to its caller.
+  bool at_end() {
+    record_last_value();
+    extent_.filled = k_;
+    extent_.last_line = line_;
+    in_.pos_ = text_.size();
+    in_.line_no_ = line_;
+    return end_aware_;
   }
 
   record_reader& in_;
@@ -352,6 +443,10 @@ class record_reader::pass {
   int line_;                 // number of the line p_ stands on
   std::size_t k_ = 0;        // items filled or passed over so far
   bool after_value_ = false; // the last thing seen was a value (or r* null values)
+  read_extent& extent_;      // what the read met, for its caller
+  std::size_t surplus_copies_ = 0;                   // copies of repeated values beyond the last item
+  std::size_t last_value_start_ = std::string::npos;  // the last value's text, repeat factor included
+  std::size_t last_value_end_ = std::string::npos;
 };
 
 bool record_reader::read_items(std::span<const item> items, bool end_aware) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace met::textio {
 
@@ -25,11 +26,19 @@ namespace met::textio {
 // are kept whole (never cut to a declared length).
 // Anything else where a number is expected (nan, inf, 0x1p3, 1.2.3, 1.5 for an integer) is a
 // bad value: a file_fault naming the file, the line, the item's position and the text found.
+// The reader never warns: after each read, last_read() tells its caller what the read took
+// and what it passed over, and the caller decides what the user must hear of.
 class record_reader {
  public:
-  // Reads the whole file. A file that does not exist or cannot be read is a file_fault
-  // naming it; nothing is created.
-  static record_reader open(const std::string& file_name);
+  // The most an input file may hold: far beyond any catalogue (the complete published list
+  // of showers takes about 100 kB; 64 MiB hold some 600,000 showers), and small enough that
+  // the file and the records read from it fit in memory even when every record is short.
+  static constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20;
+
+  // Reads the whole file. A file that does not exist or cannot be read, a name holding a
+  // NUL byte, and a file larger than max_bytes (also one that never ends, /dev/zero) are a
+  // file_fault naming it; nothing is created.
+  static record_reader open(const std::string& file_name, std::size_t max_bytes = MAX_FILE_BYTES);
   record_reader(std::string file_name, std::string contents);
 
   struct text_item {
@@ -49,6 +58,24 @@ class record_reader {
     return read_or_end(std::span<const item>(items.begin(), items.size()));
   }
 
+  // What the last read met, with lines counted from 1.
+  struct read_extent {
+    int start_line = 0;           // the line it started on
+    int first_line = 0;           // the line of the first value, comma or slash it met (0: none)
+    int last_line = 0;            // the line it ended on
+    std::size_t filled = 0;       // items it filled or passed over with null values
+    bool slash = false;           // a slash ended it
+    std::size_t values_left = 0;  // values not read: those on the rest of its last line (a
+                                  // slash's included) and copies of a repeat beyond the items
+    bool decimal_comma = false;   // a number after a blank followed directly by a comma and a
+                                  // digit (" 122,3"): a decimal comma, most likely
+    std::string last_value;       // its last value as written ("1" of "1,5", "out" of "out/b.tab") ...
+    std::string attached;         // ... and what follows that directly, up to a blank or line end
+    bool last_quoted = false;     // the last value was quoted
+    std::vector<int> item_lines;  // the line of each item's value (0: not filled)
+  };
+  const read_extent& last_read() const { return extent_; }
+
   const std::string& file_name() const { return file_name_; }
 
  private:
@@ -61,6 +88,7 @@ class record_reader {
   std::string contents_;
   std::size_t pos_ = 0;   // start of the next unread line
   int line_no_ = 0;       // number of lines consumed so far
+  read_extent extent_;
 };
 
 }  // namespace met::textio

@@ -236,7 +236,7 @@ TEST(FreeFormatReader, EndOfFile) {
   std::string text;
   record_reader open_text("test.txt", "'abc\n\n");
   EXPECT_EQ(fault_of([&] { open_text.read({record_reader::text_item{&text}}); }),
-            "test.txt: end of file after line 2 inside quoted text: item 1 of 1 not read");
+            "test.txt: line 1: the quote opened here is never closed (the file ends after line 2)");
   record_reader open_text_aware("test.txt", "'abc\n\n");
   EXPECT_FALSE(open_text_aware.read_or_end({record_reader::text_item{&text}}));
   // A read of no items passes over one line, and at the end of the file meets the end.
@@ -250,6 +250,71 @@ TEST(FreeFormatReader, EndOfFile) {
   EXPECT_TRUE(open_number_aware.read_or_end({&a, &b, &d}));
   EXPECT_EQ(fault_of([&] { open_number_aware.read_or_end({&a, &b, &d}); }),
             "test.txt: line 2: item 2: bad value \"'5\" (expected an integer)");
+}
+
+// What a read took and what it passed over, as its caller sees it afterwards.
+TEST(FreeFormatReader, ReadExtent) {
+  struct extent_case {
+    const char* what;
+    std::string kinds;
+    std::string input;
+    int start_line, first_line, last_line;
+    std::size_t filled, values_left;
+    bool slash, decimal_comma;
+    std::string last_value, attached;
+    std::vector<int> item_lines;
+  };
+  const std::vector<extent_case> cases = {
+      {"one line", "ii", "1 2\n", 1, 1, 1, 2, 0, false, false, "2", "", {1, 1}},
+      {"values left, slash and remark counted alike", "ii", "1 2 3,4 ;5 / six\n", 1, 1, 1, 2, 4, false, false, "2", "",
+       {1, 1}},
+      {"over lines after blank ones", "iii", "\n\n 1\n\n2 3 4\n", 1, 3, 5, 3, 1, false, false, "3", "", {3, 5, 5}},
+      {"a comma and a digit after a number", "r", "1,5 x\n", 1, 1, 1, 1, 2, false, false, "1", ",5", {1}},
+      {"a decimal comma after a blank", "ii", "1 122,3 x\n", 1, 1, 1, 2, 2, false, true, "122", ",3", {1, 1}},
+      {"commas alone", "ii", "1,2,3\n", 1, 1, 1, 2, 1, false, false, "2", ",3", {1, 1}},
+      {"a name cut at a slash", "t", "out/b.tab\n", 1, 1, 1, 1, 1, false, false, "out", "/b.tab", {1}},
+      {"a slash ends the read", "iii", "7 / 8 9\n", 1, 1, 1, 1, 2, true, false, "7", "", {1, 0, 0}},
+      {"null values fill nothing", "iii", ",2,,\n", 1, 1, 1, 3, 0, false, false, "2", ",,", {0, 1, 0}},
+      {"surplus copies", "ii", "5*1\n", 1, 1, 1, 2, 3, false, false, "5*1", "", {1, 1}},
+      {"quoted text", "t", "'a b'/x\n", 1, 1, 1, 1, 1, false, false, "'a b'", "/x", {1}},
+  };
+  for (const extent_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record_reader in("test.txt", c.input);
+    std::vector<std::int32_t> ints(c.kinds.size());
+    std::vector<double> reals(c.kinds.size());
+    std::vector<std::string> texts(c.kinds.size());
+    std::vector<record_reader::item> items;
+    for (std::size_t k = 0; k < c.kinds.size(); ++k) {
+      if (c.kinds[k] == 'i') items.emplace_back(&ints[k]);
+      if (c.kinds[k] == 'r') items.emplace_back(&reals[k]);
+      if (c.kinds[k] == 't') items.emplace_back(record_reader::text_item{&texts[k]});
+    }
+    in.read(items);
+    const record_reader::read_extent& ex = in.last_read();
+    EXPECT_EQ(ex.start_line, c.start_line);
+    EXPECT_EQ(ex.first_line, c.first_line);
+    EXPECT_EQ(ex.last_line, c.last_line);
+    EXPECT_EQ(ex.filled, c.filled);
+    EXPECT_EQ(ex.values_left, c.values_left);
+    EXPECT_EQ(ex.slash, c.slash);
+    EXPECT_EQ(ex.decimal_comma, c.decimal_comma);
+    EXPECT_EQ(ex.last_value, c.last_value);
+    EXPECT_EQ(ex.attached, c.attached);
+    EXPECT_EQ(ex.item_lines, c.item_lines);
+  }
+
+  // The end of the file inside a record: how much of it was there, and where it began.
+  record_reader in("test.txt", "1 2 3\n\n4 5\n");
+  std::int32_t a = 0, b = 0, d = 0;
+  EXPECT_TRUE(in.read_or_end({&a, &b, &d}));
+  EXPECT_FALSE(in.read_or_end({&a, &b, &d}));
+  EXPECT_EQ(in.last_read().start_line, 2);
+  EXPECT_EQ(in.last_read().first_line, 3);
+  EXPECT_EQ(in.last_read().filled, 2u);
+  EXPECT_FALSE(in.read_or_end({&a, &b, &d}));
+  EXPECT_EQ(in.last_read().first_line, 0);
+  EXPECT_EQ(in.last_read().filled, 0u);
 }
 
 class TempDir : public ::testing::Test {
@@ -284,6 +349,50 @@ TEST_F(TempDir, OpenReadsTheFileAndNeverCreatesOne) {
   EXPECT_FALSE(std::filesystem::exists(path("missing.cat")));
   EXPECT_EQ(fault_of([&] { record_reader::open(dir_.string()); }), dir_.string() + ": cannot read: Is a directory");
   EXPECT_EQ(fault_of([&] { record_reader::open(""); }), "(empty file name): cannot open: No such file or directory");
+
+  // Never beyond the size limit: a file of exactly that size is read, one byte more is not,
+  // and a device that never ends is refused there.
+  const std::size_t limit = 1 << 20;
+  { std::ofstream(path("full.cat"), std::ios::binary) << std::string(limit, '\n'); }
+  EXPECT_EQ(fault_of([&] { record_reader::open(path("full.cat"), limit); }), "no fault");
+  { std::ofstream(path("full.cat"), std::ios::app | std::ios::binary) << "\n"; }
+  EXPECT_EQ(fault_of([&] { record_reader::open(path("full.cat"), limit); }),
+            path("full.cat") + ": too large: an input file may hold at most 1 MiB");
+  EXPECT_EQ(fault_of([&] { record_reader::open("/dev/zero", limit); }),
+            "/dev/zero: too large: an input file may hold at most 1 MiB");
+}
+
+// A name as messages show it: control bytes and bytes outside printable UTF-8 escaped, so
+// that a message is never cut short (NUL) nor reaches the terminal raw (ESC); the accented
+// letters of a name kept.
+TEST_F(TempDir, MessagesEscapeWhatIsNotPrintable) {
+  struct name_case {
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<name_case> cases = {
+      {"plain name.cat", "plain name.cat"},
+      {"m\xc3\xa9t\xc3\xa9ores \xe2\x98\x84.cat", "m\xc3\xa9t\xc3\xa9ores \xe2\x98\x84.cat"},
+      {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+      {"tab\tand\rreturn\x7f", "tab\\x09and\\x0dreturn\\x7f"},
+      {"latin1 caf\xe9", "latin1 caf\\xe9"},
+      {"c1 \xc2\x9b control", "c1 \\xc2\\x9b control"},
+      {"cut \xe2\x98", "cut \\xe2\\x98"},
+      {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+  };
+  for (const name_case& c : cases) {
+    EXPECT_EQ(fault_of([&] { record_reader::open(path(c.name)); }),
+              path("") + c.shown + ": cannot open: No such file or directory");
+    EXPECT_EQ(fault_of([&] { output_file f(path("no dir/" + c.name)); }),
+              path("") + "no dir/" + c.shown + ": cannot create: No such file or directory");
+  }
+  // A NUL would cut the name short for the system too: refused whole.
+  const std::string with_nul = path(std::string("a\0b.cat", 7));
+  EXPECT_EQ(fault_of([&] { record_reader::open(with_nul); }),
+            path("") + "a\\x00b.cat: cannot open: a file name cannot hold a NUL byte");
+  EXPECT_EQ(fault_of([&] { met::textio::run_outputs files({}, {{"the result table", with_nul}}); }),
+            path("") + "a\\x00b.cat: cannot create: a file name cannot hold a NUL byte");
+  EXPECT_FALSE(std::filesystem::exists(path("a")));
 }
 
 // ---------------------------------------------------------------------------------------
