@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/records.hpp"
+#include "common/run_warnings.hpp"
 #include "common/textio.hpp"
 
 namespace met {
@@ -36,19 +37,39 @@ struct elements_parameters {
 };
 
 // Each reads its 16 lines with one plain free-format read per line; whatever follows a value
-// on its line is ignored. A missing or short file or a bad value is a file_fault. File names
-// are used whole, never cut to a length; only trailing blanks (possible inside quotes) are
-// removed.
-radiants_parameters read_radiants_parameters(const std::string& file_name = "inparams.rad");
-elements_parameters read_elements_parameters(const std::string& file_name = "inparams.ele");
+// on its line is a remark and is ignored. A missing or short file, a bad value and an empty
+// file name are a file_fault. File names are used whole, never cut to a length; only
+// trailing blanks (possible inside quotes) are removed.
+//
+// Warnings (the values are read as before): a number followed directly by a comma and a
+// digit ("1,5" is read as 1), a file name followed directly by a slash ("out/b.tab" is read
+// as "out"), an empty line passed over. When a read fails after an empty line was passed
+// over, the fault names that line: the lines after it were read out of place.
+radiants_parameters read_radiants_parameters(const std::string& file_name, run_warnings& warnings);
+elements_parameters read_elements_parameters(const std::string& file_name, run_warnings& warnings);
 
 // Loads the whole catalogue: one end-aware free-format read of twelve items per record, each
 // record starting from zeros; a record cut short by the end of the file is dropped. Storage
-// grows with the file. A missing file or a bad value is a file_fault.
-std::vector<shower_record> load_catalogue(const std::string& file_name);
+// grows with the file. A missing file, a bad value or a file too large for memory is a
+// file_fault.
+//
+// Warnings (the records are loaded as before): values after a record on its last line (13
+// values, two records on a line, decimal commas), given once for records that run on into
+// the next line and take its first values (lines of 11 values); a slash that ends a record
+// early; a record cut short by the end of the file; values no shower can have (q <= 0,
+// e < 0, |DEC| > 90, Vg <= 0), which are kept as they are.
+std::vector<shower_record> load_catalogue(const std::string& file_name, run_warnings& warnings);
 
 // The same readings from a file already opened, or from text held in memory
 // (textio::record_reader(name, contents)): the reader names the file in messages.
+radiants_parameters read_radiants_parameters(textio::record_reader& in, run_warnings& warnings);
+elements_parameters read_elements_parameters(textio::record_reader& in, run_warnings& warnings);
+std::vector<shower_record> load_catalogue(textio::record_reader& in, run_warnings& warnings);
+
+// The same readings for callers that have no use for the warnings (tests, benchmarks).
+radiants_parameters read_radiants_parameters(const std::string& file_name = "inparams.rad");
+elements_parameters read_elements_parameters(const std::string& file_name = "inparams.ele");
+std::vector<shower_record> load_catalogue(const std::string& file_name);
 radiants_parameters read_radiants_parameters(textio::record_reader& in);
 elements_parameters read_elements_parameters(textio::record_reader& in);
 std::vector<shower_record> load_catalogue(textio::record_reader& in);

@@ -1,10 +1,12 @@
 #pragma once
 // How a program's run ends: the one place that turns the two run-ending exceptions into
-// what the user sees and into the exit status.
+// what the user sees and into the exit status, and that writes the run's warnings.
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "common/run_warnings.hpp"
 
 namespace met {
 
@@ -16,6 +18,15 @@ inline constexpr int EXIT_USAGE = 2;             // a command line the program d
 // consistency_stop its lines go to standard output and the status is 1; after a file_fault
 // one line "<program>: <message>" goes to standard error and the status is 2; after a
 // usage_error that line and the usage go to standard error and the status is 2.
+//
+// The warnings body gives go to standard error when it has ended, however it ended (before
+// the file_fault's line), one line each as "<program>: <warning>". When more were given
+// than the list keeps (run_warnings::DEFAULT_KEPT, 20), one more line says how many there
+// were in all. Control bytes in any of these lines are written as \xNN, so that nothing
+// read from a file reaches the terminal raw.
+int run_guarded(std::string_view program_name, const std::function<void(run_warnings&)>& body);
+
+// The same for a body that gives no warnings.
 int run_guarded(std::string_view program_name, const std::function<void()>& body);
 
 // The line that ends a complete run on standard output: the text "Program successfully

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/run_warnings.hpp"
+
 namespace met {
 
 // One whole run in the working directory.
@@ -13,11 +15,13 @@ namespace met {
 //                           the table and deviation file names and the five tolerances
 //                           q (au), e, arg, node, i (deg)
 // Returned: nothing; the files are written and closed and the closing line is on standard
-//           output
+//           output; warnings  what the reading of the inputs passed over, for the program
+//           to write
 //
 // Notes: throws file_fault for a missing or bad input file (before any output file is
 // opened) and for a failed write or close; throws consistency_stop after writing the lines
 // of every shower that precedes the failed check and closing the files.
-void run_elements(const std::string& parameter_file = "inparams.ele");
+void run_elements(const std::string& parameter_file, run_warnings& warnings);
+void run_elements(const std::string& parameter_file = "inparams.ele");  // the warnings dropped
 
 }  // namespace met

@@ -4,5 +4,6 @@
 #include "elements/elements.hpp"
 
 int main() {
-  return met::run_guarded("elements", [] { met::run_elements("inparams.ele"); });
+  return met::run_guarded("elements",
+                          [](met::run_warnings& warnings) { met::run_elements("inparams.ele", warnings); });
 }

@@ -35,9 +35,9 @@ void write_shower(std::int32_t serial, const shower_record& s, const orbit_outco
 
 }  // namespace
 
-void run_elements(const std::string& parameter_file) {
-  const elements_parameters par = read_elements_parameters(parameter_file);
-  const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file);
+void run_elements(const std::string& parameter_file, run_warnings& warnings) {
+  const elements_parameters par = read_elements_parameters(parameter_file, warnings);
+  const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file, warnings);
 
   report_files files(parameter_file, par);
   files.table.write(orbit_table_header());
@@ -56,6 +56,11 @@ void run_elements(const std::string& parameter_file) {
 
   files.close_all();
   textio::write_stdout(closing_line());
+}
+
+void run_elements(const std::string& parameter_file) {
+  run_warnings dropped(0);
+  run_elements(parameter_file, dropped);
 }
 
 }  // namespace met

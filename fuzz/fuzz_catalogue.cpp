@@ -1,9 +1,11 @@
 // Catalogue loading over arbitrary bytes, from memory. Loading either gives the records or
-// throws file_fault; besides the sanitizers this checks that every loaded value is finite
-// and that no record shares a line with another.
+// throws file_fault; besides the sanitizers this checks that every loaded value is finite,
+// that no record shares a line with another, and that every warning is one line naming the
+// file and a line of it.
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,12 +24,18 @@ void check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   met::textio::record_reader in("fuzz.cat", text);
+  met::run_warnings warnings;
   try {
-    const std::vector<met::shower_record> catalogue = met::load_catalogue(in);
+    const std::vector<met::shower_record> catalogue = met::load_catalogue(in, warnings);
     std::size_t lines = 0;
     for (char c : text) lines += c == '\n';
     if (!text.empty() && text.back() != '\n') ++lines;
     check(catalogue.size() <= lines);
+    for (const std::string& w : warnings.kept()) {
+      check(w.compare(0, 15, "fuzz.cat: line ") == 0);
+      check(w.find('\n') == std::string::npos);
+      check(std::strtoul(w.c_str() + 15, nullptr, 10) <= lines);
+    }
     for (const met::shower_record& r : catalogue) {
       check(std::isfinite(r.ls) && std::isfinite(r.ra) && std::isfinite(r.dec) && std::isfinite(r.vg));
       for (double v : r.orbit) check(std::isfinite(v));

@@ -2,7 +2,8 @@
 // whether the reads are plain or end-aware; the rest is the file. Every read either fills its
 // items, reports the end of the file or throws file_fault; besides the sanitizers this
 // checks that reads always move on through the file, that a real read is always finite,
-// that a text never holds a line end, and that a lone number reads as the C library reads it.
+// that a text never holds a line end, that a lone number reads as the C library reads it,
+// and that what a read reports of itself (its lines, the items it filled) fits the file.
 
 #include <cerrno>
 #include <cmath>
@@ -119,6 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       compare_with_c_library(text, layout[0], ok, reals[0], ints[0]);
     }
     if (!ok) break;
+    const record_reader::read_extent& ex = in.last_read();
+    check(ex.start_line >= 1 && ex.last_line >= ex.start_line);
+    check(ex.first_line == 0 || (ex.first_line >= ex.start_line && ex.first_line <= ex.last_line));
+    check(static_cast<std::size_t>(ex.last_line) <= line_ends + 1);
+    check(ex.filled <= layout.size() && ex.item_lines.size() == layout.size());
+    for (int line : ex.item_lines) check(line == 0 || (line >= ex.first_line && line <= ex.last_line));
     for (std::size_t k = 0; k < layout.size(); ++k) {
       if (layout[k] == 'r') check(std::isfinite(reals[k]));
       if (layout[k] == 't') check(texts[k].find('\n') == std::string::npos);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "common/run_warnings.hpp"
+
 namespace met {
 
 struct run_settings {
@@ -19,14 +21,16 @@ unsigned usable_cpus();
 //
 // Given:    settings  thread count and look-ahead (the output does not depend on them)
 // Returned: nothing; the files are written and closed and the closing line is on standard
-//           output
+//           output; warnings  what the reading of the inputs passed over (values after a
+//           record, ...), for the program to write
 //
 // Notes: throws file_fault for a missing or bad input file (before any output file is
 // opened) and for a failed write or close; throws consistency_stop after writing every line
 // that precedes the failed check and closing the files. Showers are computed on worker
 // threads when more than one is available, and written in catalogue order, byte for byte
 // as a run on one thread writes them.
-void run_radiants(const run_settings& settings);
+void run_radiants(const run_settings& settings, run_warnings& warnings);
+void run_radiants(const run_settings& settings);  // the warnings dropped (tests, benchmarks)
 inline void run_radiants() { run_radiants(run_settings{}); }
 
 }  // namespace met

@@ -174,9 +174,9 @@ class shower_pipeline {
 
 }  // namespace
 
-void run_radiants(const run_settings& settings) {
-  const radiants_parameters par = read_radiants_parameters(PARAMETER_FILE);
-  const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file);
+void run_radiants(const run_settings& settings, run_warnings& warnings) {
+  const radiants_parameters par = read_radiants_parameters(PARAMETER_FILE, warnings);
+  const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file, warnings);
 
   report_files files(par);
   files.table.write(table_header());
@@ -210,6 +210,11 @@ void run_radiants(const run_settings& settings) {
 
   files.close_all();
   textio::write_stdout(closing_line());
+}
+
+void run_radiants(const run_settings& settings) {
+  run_warnings dropped(0);
+  run_radiants(settings, dropped);
 }
 
 }  // namespace met

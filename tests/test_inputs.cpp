@@ -11,6 +11,7 @@
 
 #include "common/inputs.hpp"
 #include "common/run_stop.hpp"
+#include "common/run_warnings.hpp"
 
 namespace {
 
@@ -132,10 +133,21 @@ TEST_F(InputFiles, ParameterFileFaults) {
        "inparams.rad: line 8: item 1: bad value \"one\" (expected a real number)"},
       {"switch that is a fraction", with(7, "1.0"),
        "inparams.rad: line 16: item 1: bad value \"1.0\" (expected an integer)"},
+      // The reads after it take each line for the one before: the fault is named where it
+      // begins, not where a comment first meets a tolerance.
       {"blank comment line", blank_comment,
-       "inparams.rad: line 9: item 1: bad value \"comment\" (expected a real number)"},
+       "inparams.rad: line 3: a line is missing or empty here (a comment must hold at least one word), so the lines "
+       "after it were read out of place"},
+      {"empty value line", with(4, ""),
+       "inparams.rad: line 10: a line is missing or empty here (a comment must hold at least one word), so the lines "
+       "after it were read out of place"},
       {"comment opening an unclosed quote", "'quoted comment\n" + parameter_file(good).substr(13),
-       "inparams.rad: end of file after line 16 inside quoted text: item 1 of 1 not read"},
+       "inparams.rad: line 1: the quote opened here is never closed (the file ends after line 16)"},
+      {"name opening an unclosed quote", with(2, "'d.dev"),
+       "inparams.rad: line 6: the quote opened here is never closed (the file ends after line 16)"},
+      {"empty quoted file name", with(1, "''"), "inparams.rad: line 4: empty file name"},
+      {"file name of blanks", with(0, "'   '"), "inparams.rad: line 2: empty file name"},
+      {"null value for a file name", with(2, ", remark"), "inparams.rad: line 6: empty file name"},
   };
   for (const fault_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +160,59 @@ TEST_F(InputFiles, ParameterFileFaults) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "inparams.ele"));
   // The elements file ends with a real where the radiants file has the switch.
   EXPECT_EQ(met::read_elements_parameters(file("inparams.ele", with(7, "1.5"))).tol_i, 1.5);
+}
+
+// Values that the free-format rules read otherwise than they were meant are read as before,
+// and warned of.
+TEST_F(InputFiles, ParameterWarnings) {
+  struct warning_case {
+    const char* what;
+    std::vector<std::string> values;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<warning_case> cases = {
+      {"plain file", {"c.cat", "t.tab", "d.dev", "1", "1", "1", "1", "1"}, {}},
+      {"remarks, quoted slashes and commas",
+       {"c.cat the catalogue", "'out/t.tab'", "'d,1.dev'", "1, LS", "1 ,5", "1.5e1", "2", "0 no log"},
+       {}},
+      {"decimal commas",
+       {"c.cat", "t.tab", "d.dev", "1,5", "1", "-0,25 degrees", "1", "1,0"},
+       {"inparams.rad: line 8: \"1,5\" is read as 1; a decimal comma must be written as a point",
+        "inparams.rad: line 12: \"-0,25\" is read as -0; a decimal comma must be written as a point",
+        "inparams.rad: line 16: \"1,0\" is read as 1; a decimal comma must be written as a point"}},
+      {"names with a slash",
+       {"data/c.cat", "t.tab", "out/d.dev remark", "1", "1", "1", "1", "1"},
+       {"inparams.rad: line 2: \"data/c.cat\" is read as the name \"data\"; a name with a slash must be written "
+        "between apostrophes",
+        "inparams.rad: line 6: \"out/d.dev\" is read as the name \"out\"; a name with a slash must be written "
+        "between apostrophes"}},
+  };
+  for (const warning_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    met::run_warnings warnings;
+    const met::radiants_parameters p = met::read_radiants_parameters(file("inparams.rad", parameter_file(c.values)), warnings);
+    std::vector<std::string> got = warnings.kept();
+    for (std::string& w : got) w.erase(0, dir_.string().size() + 1);
+    EXPECT_EQ(got, c.warnings);
+    // Read as the free-format rules have it, warning or not.
+    const met::radiants_parameters plain = met::read_radiants_parameters(file("plain.rad", parameter_file(c.values)));
+    EXPECT_EQ(p.table_file, plain.table_file);
+    EXPECT_EQ(p.tol_LS, plain.tol_LS);
+    EXPECT_EQ(p.debug_flag, plain.debug_flag);
+  }
+
+  // A blank line between a value and the next comment is passed over and the file reads as
+  // it should; still the layout has a line too many, which is worth a word.
+  std::string extra_blank = parameter_file({"c.cat", "t.tab", "d.dev", "1", "2", "3", "4", "1"});
+  extra_blank.insert(extra_blank.find("comment line\nt.tab"), "\n");
+  met::run_warnings warnings;
+  const met::radiants_parameters p = met::read_radiants_parameters(file("inparams.rad", extra_blank), warnings);
+  EXPECT_EQ(p.table_file, "t.tab");
+  EXPECT_EQ(p.tol_Vg, 4.0);
+  ASSERT_EQ(warnings.count(), 1u);
+  EXPECT_EQ(warnings.kept()[0].substr(dir_.string().size() + 1),
+            "inparams.rad: line 3: an empty line was passed over, and every value after it was read from one line "
+            "further down");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -233,6 +298,80 @@ TEST_F(InputFiles, CatalogueRecordsThatAreShortOrCut) {
   EXPECT_TRUE(met::load_catalogue(file("blank.cat", "\n  \n\r\n")).empty());
 }
 
+// What the reader passes over is warned of, one line each, the records loaded as before.
+TEST_F(InputFiles, CatalogueWarnings) {
+  const std::string good = "4 0 283.3 230.1 48.5 40.4 0.977 0.672 172.5 283.3 72.5 1\n";
+  const std::string eleven = "1 2 3 4 5 6 7 8 9 10 11\n";
+  struct warning_case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<warning_case> cases = {
+      {"clean, split and spaced records", good + "\n4 0 283.3 230.1\n48.5 40.4 0.977\n0.672 172.5 283.3 72.5 1\n" + good, {}},
+      {"values separated by commas alone", "4,0,283.3,230.1,48.5,40.4,0.977,0.672,172.5,283.3,72.5,1\n", {}},
+      {"thirteen values", "1 2 3 4 5 6 7 8 9 10 11 12 13\n" + good,
+       {"c.cat: line 1: 1 value after the record was ignored"}},
+      {"two records on a line", good.substr(0, good.size() - 1) + " " + good + good,
+       {"c.cat: line 1: 12 values after the record were ignored"}},
+      {"thirteen values, commas alone", "4,0,283.3,230.1,48.5,40.4,0.977,0.672,172.5,283.3,72.5,1,7\n",
+       {"c.cat: line 1: 1 value after the record was ignored"}},
+      {"copies of a repeat beyond the record", "1 2 3 4 5 6 7 8 9 10 11 3*12\n",
+       {"c.cat: line 1: 2 values after the record were ignored"}},
+      // LS 261, RA 6, DEC 112, Vg 9, q 32, e 3, ...
+      {"decimal commas", "4 1 261,6 112,9 32,3 34,6 0,141 0,898 324,2 261,6 23,5 0\n",
+       {"c.cat: line 1: 9 values after the record were ignored; a decimal comma must be written as a point",
+        "c.cat: line 1: DEC = 112 deg lies beyond a pole; the record is used as it stands"}},
+      {"a line of eleven values", eleven + "20 21 22 23 24 25 26 27 28 29 30 31\n" + good,
+       {"c.cat: line 1: fewer than 12 values: the record took the first values of line 2, and the 11 values left "
+        "there were ignored"}},
+      {"every line of eleven values", "\n" + eleven + eleven + eleven + eleven + eleven,
+       {"c.cat: line 6: the file ends inside this record (11 of 12 values), which was dropped",
+        "c.cat: line 2: fewer than 12 values: the record took the first values of line 3, and the 10 values left "
+        "there were ignored (2 records were read this way)"}},
+      {"a slash", "1 2 3 4 5 6 7 / 8 9\n", {"c.cat: line 1: a slash ended the record after 7 of 12 values; the "
+                                             "other fields are 0, and 2 values after the slash were ignored"}},
+      {"a slash and a remark-free rest", "1 2 3 4 5 6 7 8 9 10 /\n",
+       {"c.cat: line 1: a slash ended the record after 10 of 12 values; the other fields are 0"}},
+      {"cut short by the end of the file", good + "\n30 31 32\n33", {"c.cat: line 3: the file ends inside this record "
+                                                                      "(4 of 12 values), which was dropped"}},
+      {"values no shower can have",
+       "1 0 1 2 90 3 -0.5 0.5 1 2 3 0\n"       // q below 0; DEC 90 is the pole itself
+       "2 0 1 2 -90.5 0 0 -1e-9 1 2 3 0\n"     // DEC, Vg 0, q 0, e below 0
+       "3 0 1 2 3 -4 1 0 1 2 3 0\n"            // Vg below 0; e 0 is a circle
+       "4 0 1 2 3\n4 -1 0 1 2 3 0\n",         // q on the record's second line
+       {"c.cat: line 1: q = -0.5 au is not above 0; the record is used as it stands",
+        "c.cat: line 2: q = 0 au is not above 0; the record is used as it stands",
+        "c.cat: line 2: e = -1e-09 is below 0; the record is used as it stands",
+        "c.cat: line 2: DEC = -90.5 deg lies beyond a pole; the record is used as it stands",
+        "c.cat: line 2: Vg = 0 km/s is not above 0; the record is used as it stands",
+        "c.cat: line 3: Vg = -4 km/s is not above 0; the record is used as it stands",
+        "c.cat: line 5: q = -1 au is not above 0; the record is used as it stands"}},
+      {"fields left empty", "1 2 3 4 5 6,,0.5 1 2 3 0\n",
+       {"c.cat: line 1: q = 0 au is not above 0; the record is used as it stands"}},
+  };
+  for (const warning_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string p = file("c.cat", c.text);
+    met::run_warnings warnings;
+    const std::vector<shower_record> got = met::load_catalogue(p, warnings);
+    std::vector<std::string> lines = warnings.kept();
+    for (std::string& w : lines) w.erase(0, dir_.string().size() + 1);
+    EXPECT_EQ(lines, c.warnings);
+    expect_same(got, met::load_catalogue(p));
+  }
+
+  // A warning on every line: all counted, the first twenty kept.
+  std::string many;
+  for (int k = 0; k < 1000; ++k) many += "1 2 3 4 5 6 7 8 9 10 11 12 13\n";
+  met::run_warnings warnings;
+  EXPECT_EQ(met::load_catalogue(file("many.cat", many), warnings).size(), 1000u);
+  EXPECT_EQ(warnings.count(), 1000u);
+  ASSERT_EQ(warnings.kept().size(), met::run_warnings::DEFAULT_KEPT);
+  EXPECT_EQ(warnings.kept().back().substr(dir_.string().size() + 1),
+            "many.cat: line 20: 1 value after the record was ignored");
+}
+
 TEST_F(InputFiles, CatalogueFaults) {
   struct fault_case {
     const char* what;
@@ -259,6 +398,9 @@ TEST_F(InputFiles, CatalogueFaults) {
   EXPECT_EQ(fault_of([&] { met::load_catalogue((dir_ / "missing.cat").string()); }),
             "missing.cat: cannot open: No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.cat"));
+  // A device that never ends is refused at the size limit, not read until memory runs out.
+  EXPECT_EQ(fault_of([&] { met::load_catalogue("/dev/zero"); }),
+            "/dev/zero: too large: an input file may hold at most 64 MiB");
 }
 
 TEST_F(InputFiles, CatalogueHasNoFixedLimit) {
