@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -165,6 +166,22 @@ file_expectation line_count(const std::string& name, std::size_t lines, const st
   return {name, file_expectation::kind::lines, holding, lines};
 }
 
+// The same run written plainly: another parameter file or catalogue (nullopt: the row's own).
+struct plain_run {
+  plain_run() = default;
+  // Rows give a catalogue alone, as a string or a literal.
+  plain_run(std::string catalogue_text) : catalogue(std::move(catalogue_text)) {}
+  plain_run(const char* catalogue_text) : catalogue(catalogue_text) {}
+  std::optional<std::string> parameters;
+  std::optional<std::string> catalogue;
+};
+
+plain_run plain_parameters(std::string parameters) {
+  plain_run p;
+  p.parameters = std::move(parameters);
+  return p;
+}
+
 struct bad_input {
   std::string name;
   program prog;
@@ -172,10 +189,12 @@ struct bad_input {
   std::optional<std::string> catalogue;          // showers.cat; nullopt: none
   std::function<void(const fs::path&)> prepare;  // more setup after the earlier run's files
   int status;
-  std::vector<std::string> err_has;  // pieces of the one line on standard error; none: it stays empty
+  std::vector<std::string> err_has;  // one piece of each line on standard error, in order; none: it stays empty
   long out_lines;                    // lines on standard output; -1: not counted
   std::vector<file_expectation> files;
-  std::optional<std::string> same_as = std::nullopt;  // a plainly written catalogue that must give the same run
+  // The same run written plainly, which must give the same outputs and standard output; its
+  // standard error may only lack lines (the warnings of what is not plain).
+  std::optional<plain_run> same_as = std::nullopt;
   standard_output stdout_mode = standard_output::file;
   bool needs_unprivileged = false;  // a permission fault, which the superuser does not get
 };
@@ -195,6 +214,13 @@ std::vector<bad_input> rows() {
 
   std::string geminids_eleven = GEMINIDS;
   geminids_eleven.resize(geminids_eleven.rfind(' '));  // without its trailing integer
+  // Twenty warnings shown, then their number.
+  std::vector<std::string> many_warnings;
+  for (int line = 1; line <= 20; ++line) {
+    many_warnings.push_back("showers.cat: line " + std::to_string(line) + ": 1 value after the record was ignored\n");
+  }
+  many_warnings.push_back("radiants: 25 warnings in all; only the first 20 are shown\n");
+
   std::string geminids_long = GEMINIDS;
   geminids_long.pop_back();
   geminids_long += repeated(" 9", 300000) + "\n";  // 600 kB of values past the twelfth
@@ -210,19 +236,45 @@ std::vector<bad_input> rows() {
       {"RadiantsParameterFileShort", P::radiants, first_lines(radiants_parameters(), 10), GEMINIDS, {}, 2,
        {"inparams.rad: end of file after line 10: item 1 of 1 not read"}, 0, rad_untouched},
       // The read of the comment takes the next line, and every later value is read from the
-      // line above it, until a comment's first word meets the first tolerance.
+      // line above it, until a comment's first word meets the first tolerance: the fault is
+      // named where it begins.
       {"ElementsBlankCommentLine", P::elements,
        [] {
          std::string p = elements_parameters();
          p.replace(p.find("Line 3 is a comment"), 19, "   ");
          return p;
        }(),
-       GEMINIDS, {}, 2, {"inparams.ele: line 9: item 1: bad value \"Line\" (expected a real number)"}, 0,
-       {old("out.tab"), old("out.dev"), absent("Line")}},
-      // An opening apostrophe with no mate: the comment runs to the end of the file.
+       GEMINIDS, {}, 2,
+       {"inparams.ele: line 3: a line is missing or empty here (a comment must hold at least one word), so the lines "
+        "after it were read out of place\n"},
+       0, {old("out.tab"), old("out.dev"), absent("Line")}},
+      // A blank line more, between two lines, is passed over and the file reads as it should.
+      {"RadiantsBlankLineBetweenLines", P::radiants,
+       [] {
+         std::string p = radiants_parameters();
+         return p.insert(p.find("Line 3 is a comment"), "\n");
+       }(),
+       GEMINIDS, {}, 0,
+       {"inparams.rad: line 3: an empty line was passed over, and every value after it was read from one line "
+        "further down\n"},
+       2, {}, plain_parameters(radiants_parameters())},
+      // An opening apostrophe with no mate: the comment runs to the end of the file. The fault
+      // is named where the quote opens.
       {"RadiantsCommentStartingWithQuote", P::radiants,
        "'Tis the parameter file" + radiants_parameters().substr(radiants_parameters().find('\n')), GEMINIDS, {}, 2,
-       {"inparams.rad: end of file after line 16 inside quoted text: item 1 of 1 not read"}, 0, rad_untouched},
+       {"inparams.rad: line 1: the quote opened here is never closed (the file ends after line 16)\n"}, 0,
+       rad_untouched},
+      {"ElementsParameterFileShort", P::elements, first_lines(elements_parameters(), 12), GEMINIDS, {}, 2,
+       {"inparams.ele: end of file after line 12: item 1 of 1 not read\n"}, 0, ele_untouched},
+      // Read as the free-format rules have it, and warned of.
+      {"RadiantsToleranceWithADecimalComma", P::radiants, with_value(RADIANTS_VALUES, 3, "5,5 degrees"), GEMINIDS, {}, 0,
+       {"inparams.rad: line 8: \"5,5\" is read as 5; a decimal comma must be written as a point\n"}, 2, {},
+       plain_parameters(radiants_parameters())},
+      {"ElementsTableNameWithASlash", P::elements, with_value(ELEMENTS_VALUES, 1, "out/b.tab"), GEMINIDS, {}, 0,
+       {"inparams.ele: line 4: \"out/b.tab\" is read as the name \"out\"; a name with a slash must be written between "
+        "apostrophes\n"},
+       1, {equals("out", ELEMENTS_HEADER + GEMINIDS_LINES), old("out.tab")},
+       plain_parameters(with_value(ELEMENTS_VALUES, 1, "out"))},
       {"ElementsToleranceThatIsText", P::elements, with_value(ELEMENTS_VALUES, 4, "five"), GEMINIDS, {}, 2,
        {"inparams.ele: line 10: item 1: bad value \"five\" (expected a real number)"}, 0, ele_untouched},
       {"RadiantsSwitchThatIsAFraction", P::radiants, with_value(RADIANTS_VALUES, 7, "1.0"), GEMINIDS, {}, 2,
@@ -251,6 +303,15 @@ std::vector<bad_input> rows() {
        std::nullopt},
 
       // ---- Catalogues that are refused: nothing is written.
+      // Outputs that do not exist yet are not created either.
+      {"RadiantsCatalogueMissing", P::radiants,
+       parameter_file({"showers.cat", "new.tab", "new.dev", "5", "5", "5", "3", "1"}), std::nullopt, {}, 2,
+       {"showers.cat: cannot open: No such file or directory\n"}, 0,
+       {absent("showers.cat"), absent("new.tab"), absent("new.dev"), old("debug.d")}},
+      // A device that never ends is refused at the size limit, quickly and without using up
+      // the memory.
+      {"RadiantsCatalogueThatNeverEnds", P::radiants, with_value(RADIANTS_VALUES, 0, "'/dev/zero'"), std::nullopt, {}, 2,
+       {"/dev/zero: too large: an input file may hold at most 64 MiB\n"}, 0, rad_untouched},
       {"ElementsCatalogueMissing", P::elements, elements_parameters(), std::nullopt, {}, 2,
        {"showers.cat: cannot open: No such file or directory"}, 0, {absent("showers.cat"), old("out.tab"), old("out.dev")}},
       {"ElementsCatalogueIsADirectory", P::elements, elements_parameters(), std::nullopt,
@@ -259,6 +320,11 @@ std::vector<bad_input> rows() {
       {"ElementsCatalogueHeaderLine", P::elements, elements_parameters(),
        "IAU AdNo LS RA DEC Vg q e arg node i flag\n" + GEMINIDS, {}, 2,
        {"showers.cat: line 1: item 1: bad value \"IAU\" (expected an integer)"}, 0, ele_untouched},
+      {"ElementsCatalogueFractionInAnIntegerField", P::elements,
+       parameter_file({"showers.cat", "new.tab", "new.dev", "1", "1", "1", "1", "1"}),
+       "4 1.5 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n", {}, 2,
+       {"showers.cat: line 1: item 2: bad value \"1.5\" (expected an integer)\n"}, 0,
+       {absent("new.tab"), absent("new.dev"), old("out.tab"), old("out.dev")}},
       {"RadiantsCatalogueFractionInAnIntegerField", P::radiants, with_value(RADIANTS_VALUES, 7, "1"),
        GEMINIDS + "13 2.0 235 153.6 22.1 70.26 0.984 0.904 172.4 235 162.1 0\n", {}, 2,
        {"showers.cat: line 2: item 2: bad value \"2.0\" (expected an integer)"}, 0, rad_untouched},
@@ -297,19 +363,59 @@ std::vector<bad_input> rows() {
        {}, 0, {}, 2, {line_count("out.tab", 5)}, "4 1 261.6 112.9 32.3 34.6 0.141 0.898 261.6 261.6 23.5 0\n"},
       // A slash leaves the rest of the record at zero and ends its line.
       {"ElementsCatalogueSlash", P::elements, elements_parameters(),
-       "4 1 261.6 112.9 32.3 34.6 0.141 / 0.898 324.2\n" + LEONIDS, {}, 0, {}, 1,
+       "4 1 261.6 112.9 32.3 34.6 0.141 / 0.898 324.2\n" + LEONIDS, {}, 0,
+       {"showers.cat: line 1: a slash ended the record after 7 of 12 values; the other fields are 0, and 2 values "
+        "after the slash were ignored\n"},
+       1,
        {equals("out.tab", ELEMENTS_HEADER + "    1     4  1  0.14100  0.00000    0.000    0.000    0.000\n" +
                               GEMINIDS_REBUILT + LEONIDS_2_LINES)}},
-      // Null values (two commas, r*) leave fields at zero.
+      // Null values (two commas, r*) leave fields at zero, and a perihelion distance of 0 is
+      // no orbit.
       {"ElementsCatalogueCommasAndNullValues", P::elements, elements_parameters(),
-       "4,1,261.6,112.9,32.3,34.6,,0.898,,261.6,23.5,0\n13 2 235 153.6 22.1 70.26 3* 235 162.1 0\n", {}, 0, {}, 1,
+       "4,1,261.6,112.9,32.3,34.6,,0.898,,261.6,23.5,0\n13 2 235 153.6 22.1 70.26 3* 235 162.1 0\n", {}, 0,
+       {"showers.cat: line 1: q = 0 au is not above 0; the record is used as it stands\n",
+        "showers.cat: line 2: q = 0 au is not above 0; the record is used as it stands\n"},
+       1,
        {equals("out.tab", ELEMENTS_HEADER + "    1     4  1  0.00000  0.89800    0.000  261.600   23.500\n" +
                               GEMINIDS_REBUILT + "    2    13  2  0.00000  0.00000    0.000  235.000  162.100\n" +
                               LEONIDS_REBUILT)}},
       // An 11-value line takes the first value of the next line as its twelfth and skips the
       // rest of it: that shower is lost, later ones read normally.
       {"ElementsCatalogueElevenValues", P::elements, elements_parameters(), geminids_eleven + "\n" + LEONIDS + SOUTHERN,
-       {}, 0, {}, 1, {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES + SOUTHERN_2_LINES)}},
+       {}, 0,
+       {"showers.cat: line 1: fewer than 12 values: the record took the first values of line 2, and the 11 values "
+        "left there were ignored\n"},
+       1, {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES + SOUTHERN_2_LINES)}},
+      // Every line of eleven values: half the showers are lost; one warning says how many
+      // records were read that way.
+      {"RadiantsCatalogueElevenValuesOnEveryLine", P::radiants, radiants_parameters(),
+       repeated(geminids_eleven + "\n", 4), {}, 0,
+       {"showers.cat: line 1: fewer than 12 values: the record took the first values of line 2, and the 10 values "
+        "left there were ignored (2 records were read this way)\n"},
+       3, {}, repeated(geminids_eleven + " 4\n", 2)},
+      // Values after the twelfth: a thirteenth, a second record, decimal commas.
+      {"ElementsCatalogueThirteenValues", P::elements, elements_parameters(), geminids_eleven + " 0 13\n" + LEONIDS, {}, 0,
+       {"showers.cat: line 1: 1 value after the record was ignored\n"}, 1, {}, GEMINIDS + LEONIDS},
+      {"RadiantsCatalogueTwoRecordsOnALine", P::radiants, radiants_parameters(), geminids_eleven + " 0 " + QUADRANTIDS,
+       {}, 0, {"showers.cat: line 1: 12 values after the record were ignored\n"}, 2, {}, GEMINIDS},
+      // Read as LS 261, RA 6, DEC 112, ...: the declination is no longer possible either.
+      {"ElementsCatalogueDecimalCommas", P::elements, elements_parameters(),
+       "4 1 261,6 112,9 32,3 34,6 0,141 0,898 324,2 261,6 23,5 0\n", {}, 0,
+       {"showers.cat: line 1: 9 values after the record were ignored; a decimal comma must be written as a point\n",
+        "showers.cat: line 1: DEC = 112 deg lies beyond a pole; the record is used as it stands\n"},
+       1, {}, "4 1 261 6 112 9 32 3 34 6 0 141\n"},
+      // A warning on every line: the first twenty, then their number.
+      {"RadiantsWarningOnEveryLine", P::radiants, radiants_parameters(),
+       repeated(FAR_AWAY.substr(0, FAR_AWAY.size() - 1) + " 5\n", 25), {}, 0, many_warnings, 26, {},
+       repeated(FAR_AWAY, 25)},
+      // Values no shower can have are used as they stand, and warned of.
+      {"ElementsCatalogueImpossibleValues", P::elements, elements_parameters(),
+       "4 1 261.6 112.9 95 0 -0.141 -0.898 324.2 261.6 23.5 0\n", {}, 0,
+       {"showers.cat: line 1: q = -0.141 au is not above 0; the record is used as it stands\n",
+        "showers.cat: line 1: e = -0.898 is below 0; the record is used as it stands\n",
+        "showers.cat: line 1: DEC = 95 deg lies beyond a pole; the record is used as it stands\n",
+        "showers.cat: line 1: Vg = 0 km/s is not above 0; the record is used as it stands\n"},
+       1, {line_count("out.tab", 5, "    1     4  1 -0.14100 -0.89800  324.200  261.600   23.500\n")}},
       {"RadiantsCatalogueSplitRecords", P::radiants, radiants_parameters(),
        "\n4 1 261.6 112.9 32.3 34.6\n\n  0.141 0.898\n324.2 261.6 23.5 0\n\n\t\n" + QUADRANTIDS, {}, 0, {}, 3,
        {line_count("out.tab", 8)}, GEMINIDS + QUADRANTIDS},
@@ -318,9 +424,10 @@ std::vector<bad_input> rows() {
       {"RadiantsCatalogueTrailingBlankLines", P::radiants, radiants_parameters(), GEMINIDS + "\n\n  \n\t\n\n", {}, 0, {}, 2,
        {line_count("out.tab", 5)}, GEMINIDS},
       // A record cut short by the end of the file is dropped.
-      {"ElementsCatalogueLastRecordCutShort", P::elements, elements_parameters(), GEMINIDS + "13 2 235 153.6", {}, 0, {},
-       1, {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES)}},
-      {"ElementsCatalogueVeryLongLine", P::elements, elements_parameters(), geminids_long + LEONIDS, {}, 0, {}, 1,
+      {"ElementsCatalogueLastRecordCutShort", P::elements, elements_parameters(), GEMINIDS + "13 2 235 153.6", {}, 0,
+       {"showers.cat: line 2: the file ends inside this record (4 of 12 values), which was dropped\n"}, 1, {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES)}},
+      {"ElementsCatalogueVeryLongLine", P::elements, elements_parameters(), geminids_long + LEONIDS, {}, 0,
+       {"showers.cat: line 1: 300000 values after the record were ignored\n"}, 1,
        {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES + LEONIDS_2_LINES)}},
       {"ElementsMoreThan5000Records", P::elements, elements_parameters(), repeated(GEMINIDS, 6000), {}, 0, {}, 1,
        {line_count("out.tab", 2 + 3 * 6000, " 6000     4  1  0.14100  0.89800  324.200  261.600   23.500\n")}},
@@ -345,7 +452,14 @@ std::vector<bad_input> rows() {
       {"ElementsTableInMissingDirectory", P::elements, with_value(ELEMENTS_VALUES, 1, "'no such dir/out.tab'"), GEMINIDS,
        {}, 2, {"no such dir/out.tab: cannot create: No such file or directory"}, 0, {old("out.dev"), absent("no such dir")}},
       {"ElementsTableNameEmpty", P::elements, with_value(ELEMENTS_VALUES, 1, "''"), GEMINIDS, {}, 2,
-       {"(empty file name): cannot create: No such file or directory"}, 0, {old("out.tab"), old("out.dev")}},
+       {"inparams.ele: line 4: empty file name\n"}, 0, {old("out.tab"), old("out.dev")}},
+      // A name read from a file is shown with its control bytes escaped: a NUL would cut the
+      // message short, an ESC would reach the terminal. A NUL is no part of a name.
+      {"RadiantsCatalogueNameWithANul", P::radiants, with_value(RADIANTS_VALUES, 0, std::string("'show\0ers.cat'", 14)),
+       GEMINIDS, {}, 2, {"show\\x00ers.cat: cannot open: a file name cannot hold a NUL byte\n"}, 0,
+       {absent("show"), old("out.tab")}},
+      {"ElementsTableNameWithAnEscape", P::elements, with_value(ELEMENTS_VALUES, 1, "'no dir/\x1b[2Jx.tab'"), GEMINIDS, {},
+       2, {"no dir/\\x1b[2Jx.tab: cannot create: No such file or directory\n"}, 0, ele_untouched},
       {"ElementsTableNameTooLongForTheSystem", P::elements, with_value(ELEMENTS_VALUES, 1, std::string(300, 't')),
        GEMINIDS, {}, 2, {std::string(300, 't') + ": cannot create: File name too long"}, 0, {old("out.dev")}},
       {"RadiantsTableIsADirectory", P::radiants, radiants_parameters(), GEMINIDS,
@@ -477,14 +591,34 @@ void expect_files(const fs::path& dir, const std::vector<file_expectation>& file
 }
 
 // Lays down the row's inputs and the earlier run's outputs in dir.
-void prepare(const bad_input& row, const fs::path& dir, const std::optional<std::string>& catalogue) {
+void prepare(const bad_input& row, const fs::path& dir, const std::optional<std::string>& parameters,
+             const std::optional<std::string>& catalogue) {
   const bool radiants = row.prog == program::radiants;
   write_file(dir / "out.tab", OLD);
   write_file(dir / "out.dev", OLD);
   if (radiants) write_file(dir / "debug.d", OLD);
-  if (row.parameters) write_file(dir / (radiants ? "inparams.rad" : "inparams.ele"), *row.parameters);
+  if (parameters) write_file(dir / (radiants ? "inparams.rad" : "inparams.ele"), *parameters);
   if (catalogue) write_file(dir / "showers.cat", *catalogue);
   if (row.prepare) row.prepare(dir);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every regular file in dir but the inputs, with its content.
+std::map<std::string, std::string> outputs_in(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(entry.path(), dir).string();
+    if (entry.is_regular_file() && name != "inparams.rad" && name != "inparams.ele" && name != "showers.cat") {
+      files[name] = read_file(entry.path());
+    }
+  }
+  return files;
 }
 
 TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
@@ -495,7 +629,7 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
   const std::string program_name = row.prog == program::radiants ? "radiants" : "elements";
 
   scratch_dir dir(row.name);
-  prepare(row, dir.path, row.catalogue);
+  prepare(row, dir.path, row.parameters, row.catalogue);
   std::vector<std::pair<std::string, std::string>> inputs;
   for (const char* name : {row.prog == program::radiants ? "inparams.rad" : "inparams.ele", "showers.cat"}) {
     if (fs::is_regular_file(dir.path / name)) inputs.emplace_back(name, read_file(dir.path / name));
@@ -503,13 +637,18 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
   run_result r = run(row.prog, dir.path, row.stdout_mode);
 
   EXPECT_EQ(r.status, row.status) << r.err;
-  if (row.err_has.empty()) {
-    EXPECT_EQ(r.err, "");
-  } else {
-    EXPECT_EQ(count_lines(r.err), 1u) << r.err;
-    EXPECT_LT(r.err.size(), 500u);  // a long value is not copied whole into the message
-    EXPECT_EQ(r.err.rfind(program_name + ": ", 0), 0u) << r.err;
-    for (const std::string& piece : row.err_has) EXPECT_NE(r.err.find(piece), std::string::npos) << r.err;
+  // One line per warning or fault, each naming the program, none overlong (a long value is
+  // not copied whole), and no byte that a terminal would take for a command.
+  const std::vector<std::string> err_lines = lines_of(r.err);
+  EXPECT_EQ(err_lines.size(), row.err_has.size()) << r.err;
+  EXPECT_TRUE(r.err.empty() || r.err.back() == '\n') << r.err;
+  for (std::size_t k = 0; k < err_lines.size(); ++k) {
+    EXPECT_EQ(err_lines[k].rfind(program_name + ": ", 0), 0u) << err_lines[k];
+    EXPECT_LT(err_lines[k].size(), 500u) << err_lines[k];
+    EXPECT_TRUE(std::none_of(err_lines[k].begin(), err_lines[k].end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        << err_lines[k];
+    if (k < row.err_has.size()) EXPECT_NE((err_lines[k] + "\n").find(row.err_has[k]), std::string::npos) << err_lines[k];
   }
   if (row.stdout_mode == standard_output::appended) {
     // The earlier log is kept whole, before anything this run wrote.
@@ -532,14 +671,16 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
   }
 
   if (row.same_as) {
-    SCOPED_TRACE("against the same showers written plainly");
+    SCOPED_TRACE("against the same run written plainly");
     scratch_dir plain(row.name + "_plain");
-    prepare(row, plain.path, row.same_as);
+    prepare(row, plain.path, row.same_as->parameters ? row.same_as->parameters : row.parameters,
+            row.same_as->catalogue ? row.same_as->catalogue : row.catalogue);
     const run_result p = run(row.prog, plain.path);
     EXPECT_EQ(p.status, r.status);
     EXPECT_EQ(p.out, r.out);
-    for (const char* name : {"out.tab", "out.dev", "debug.d"}) {
-      EXPECT_EQ(read_file(plain.path / name), read_file(dir.path / name)) << name;
+    EXPECT_EQ(outputs_in(plain.path), outputs_in(dir.path));
+    for (const std::string& line : lines_of(p.err)) {
+      EXPECT_NE(std::find(err_lines.begin(), err_lines.end(), line), err_lines.end()) << line;
     }
   }
 }

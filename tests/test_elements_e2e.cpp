@@ -146,46 +146,4 @@ TEST(ElementsProgram, ConsistencyStopKeepsTheLinesWrittenSoFar) {
   EXPECT_EQ(read_file(dir.path / "out.dev"), "IAU No. =    4 AdNo. =  1    i_orig =  23.5    i_rec. =  24.1\n");
 }
 
-// Every input fault stops the run with status 2 and one line on standard error naming the
-// file, before any output file is opened: no input file is created, no output file appears,
-// and an old output file keeps its contents.
-TEST(ElementsProgram, InputFaultsStopBeforeAnyOutput) {
-  const std::string good_catalogue = "4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n";
-  std::string short_parameters = parameters("showers.cat");
-  short_parameters.resize(short_parameters.find("Tolerance of the node"));
-  std::string bad_tolerance = parameters("showers.cat");
-  bad_tolerance.replace(bad_tolerance.find("\n0.01\n"), 6, "\n0.0l\n");
-
-  struct fault_case {
-    const char* kind;
-    std::optional<std::string> parameters;  // nullopt: no inparams.ele
-    std::optional<std::string> catalogue;   // nullopt: no showers.cat
-    const char* named_file;                 // the file the message must name
-  };
-  const fault_case cases[] = {
-      {"missing parameter file", std::nullopt, good_catalogue, "inparams.ele"},
-      {"missing catalogue", parameters("showers.cat"), std::nullopt, "showers.cat"},
-      {"parameter file ends early", short_parameters, good_catalogue, "inparams.ele"},
-      {"tolerance that is not a number", bad_tolerance, good_catalogue, "inparams.ele"},
-      {"fraction where the AdNo is expected", parameters("showers.cat"),
-       "4 1.5 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n", "showers.cat"},
-  };
-  for (const fault_case& c : cases) {
-    SCOPED_TRACE(c.kind);
-    scratch_dir dir("fault");
-    if (c.parameters) write_file(dir.path / "inparams.ele", *c.parameters);
-    if (c.catalogue) write_file(dir.path / "showers.cat", *c.catalogue);
-    write_file(dir.path / "out.dev", "old deviations\n");
-    const run_result r = run_elements(dir.path);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find(c.named_file), std::string::npos) << r.err;
-    EXPECT_EQ(fs::exists(dir.path / "inparams.ele"), c.parameters.has_value());
-    EXPECT_EQ(fs::exists(dir.path / "showers.cat"), c.catalogue.has_value());
-    EXPECT_FALSE(fs::exists(dir.path / "out.tab"));
-    EXPECT_EQ(read_file(dir.path / "out.dev"), "old deviations\n");
-  }
-}
-
 }  // namespace

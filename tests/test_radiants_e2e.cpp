@@ -235,32 +235,6 @@ TEST(RadiantsRun, EmptyCatalogue) {
   }
 }
 
-TEST(RadiantsRun, MissingInputFilesAreReportedAndNotCreated) {
-  const struct {
-    const char* name;
-    bool parameter_file;
-    const char* named_in_message;
-  } cases[] = {
-      {"no parameter file", false, "inparams.rad"},
-      {"no catalogue", true, "nosuch.cat"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    scratch_dir dir("missing");
-    if (c.parameter_file) write_file(dir.path / "inparams.rad", parameters("nosuch.cat", 1));
-    write_file(dir.path / "radiants.tab", "table of an earlier run\n");
-    const run_result r = run_program(dir.path);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(c.named_in_message), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_FALSE(fs::exists(dir.path / "nosuch.cat"));
-    EXPECT_FALSE(fs::exists(dir.path / "radiants.dev"));
-    EXPECT_FALSE(fs::exists(dir.path / "debug.d"));
-    EXPECT_EQ(r.table, "table of an earlier run\n");
-  }
-}
-
 // Entries that make the searches accept nothing or push values far out of range, between
 // ordinary showers; more showers than threads times look-ahead.
 std::string odd_catalogue() {
