@@ -648,7 +648,9 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
     EXPECT_TRUE(std::none_of(err_lines[k].begin(), err_lines[k].end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         << err_lines[k];
-    if (k < row.err_has.size()) EXPECT_NE((err_lines[k] + "\n").find(row.err_has[k]), std::string::npos) << err_lines[k];
+    if (k < row.err_has.size()) {
+      EXPECT_NE((err_lines[k] + "\n").find(row.err_has[k]), std::string::npos) << err_lines[k];
+    }
   }
   if (row.stdout_mode == standard_output::appended) {
     // The earlier log is kept whole, before anything this run wrote.

@@ -106,7 +106,10 @@ TEST(ElementsProgram, FixtureCatalogueGivesTheCheckedTableAndDeviations) {
     const run_result r = run_elements(dir.path);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, CLOSING_LINE);
-    EXPECT_EQ(r.err, "");
+    // The Earth's own orbit has Vg 0, and one line carries values after its record.
+    EXPECT_EQ(r.err,
+              "elements: showers.cat: line 3: Vg = 0 km/s is not above 0; the record is used as it stands\n"
+              "elements: showers.cat: line 6: 5 values after the record were ignored\n");
     EXPECT_EQ(read_file(dir.path / "out.tab"), std::string(TABLE_HEADER) + FIXTURE_TABLE_BODY);
     EXPECT_EQ(read_file(dir.path / "out.dev"), std::string(c.geminids_q_line) + FIXTURE_DEVIATIONS_AFTER_GEMINIDS_Q);
   }

@@ -78,7 +78,7 @@ run_result run_in_process(const fs::path& dir, const run_settings& settings) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   run_result r;
-  r.status = run_guarded("radiants", [&] { run_radiants(settings); });
+  r.status = run_guarded("radiants", [&](met::run_warnings& warnings) { run_radiants(settings, warnings); });
   r.out = testing::internal::GetCapturedStdout();
   r.err = testing::internal::GetCapturedStderr();
   fs::current_path(here);
@@ -276,7 +276,8 @@ TEST(RadiantsRun, ConsistencyStopKeepsWhatPrecedesIt) {
   write_file(dir.path / "showers.cat", geminids + far_902 + degenerate_911 + quadrantids + geminids);
   const run_result serial = run_in_process(dir.path, run_settings{1, 32});
   EXPECT_EQ(serial.status, 1);
-  EXPECT_EQ(serial.err, "");
+  // The warning of the reader is written however the run ends.
+  EXPECT_EQ(serial.err, "radiants: showers.cat: line 3: q = 0 au is not above 0; the record is used as it stands\n");
   const std::string progress =
       " METEOR SHOWER - IAU No., AdNo. =            4           1\n"
       " METEOR SHOWER - IAU No., AdNo. =          902           2\n"
