@@ -1,12 +1,15 @@
 #pragma once
 // Test-only helpers shared by the tests of the prediction methods.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstddef>
 
 #include "common/constants.hpp"
 #include "common/earth.hpp"
 #include "common/records.hpp"
+#include "geometry/geometry.hpp"
 #include "radiants/year_2000_window.hpp"
 
 namespace met::test_support {
@@ -74,6 +77,20 @@ inline earth_view view_at(double jd) {
   const double eps = 23.439291 * RAD;
   return {lon, distance_of(s), s.vx, s.vy * std::cos(eps) - s.vz * std::sin(eps),
           s.vy * std::sin(eps) + s.vz * std::cos(eps)};
+}
+
+// A node solution found on the date of ev, as the Q- and B-methods write it: the solar
+// longitude is the Earth's heliocentric longitude less 180 deg, and the radiant is that of
+// the adjusted orbit at the node (true anomaly v_deg), seen from the Earth moving with its
+// equatorial velocity on that date, to the bit.
+inline void expect_radiant_at_node(const radiant_result& res, const orbit_elements& eb_adj, double v_deg,
+                                   const earth_view& ev) {
+  double ls = ev.lon_deg - 180;
+  if (ls < 0) ls += 360;
+  EXPECT_NEAR(res[rr::ls], ls, 1e-9);
+  radiant_result expected{};
+  radiant(eb_adj, v_deg, ev.vx, ev.vy_eq, ev.vz_eq, expected);
+  for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(res[k], expected[k]) << "res position " << k;
 }
 
 }  // namespace met::test_support

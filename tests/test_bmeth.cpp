@@ -88,13 +88,8 @@ void check_solution(const search_case& c, const earth_view& ev, bool has, double
   }
   EXPECT_LE(std::abs(best_e - et), 1e-4 + 1e-9) << "dense-scan optimum " << best_e;
 
-  double ls = ev.lon_deg - 180;
-  if (ls < 0) ls += 360;
-  EXPECT_NEAR(res[rr::ls], ls, 1e-9);
   EXPECT_EQ(res[rr::jd], kJd);
-  radiant_result expected{};
-  radiant(eb_adj, v, ev.vx, ev.vy_eq, ev.vz_eq, expected);
-  for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(res[k], expected[k]) << "res position " << k;
+  expect_radiant_at_node(res, eb_adj, v, ev);
 }
 
 TEST(BMethod, EccentricitySearchAndNodes) {

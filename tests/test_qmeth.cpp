@@ -67,15 +67,7 @@ void check_solution(const node_case& c, const earth_view& ev, node n, double v, 
   }
 
   EXPECT_DOUBLE_EQ(d, std::abs(c.q - q_adj));
-  double ls = ev.lon_deg - 180;
-  if (ls < 0) ls += 360;
-  EXPECT_NEAR(res[rr::ls], ls, 1e-9);
-
-  // The radiant is that of the adjusted orbit at the node, seen from the Earth moving with
-  // its equatorial velocity at the date.
-  radiant_result expected{};
-  radiant(eb_adj, v, ev.vx, ev.vy_eq, ev.vz_eq, expected);
-  for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(res[k], expected[k]) << "res position " << k;
+  expect_radiant_at_node(res, eb_adj, v, ev);
 }
 
 TEST(QMethod, NodesAndWrittenPositions) {
