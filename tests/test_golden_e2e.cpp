@@ -1,7 +1,8 @@
 // Both programs against the outputs of the checked release (tests/golden/, written by
 // tests/golden/regenerate.sh): the example catalogue with every output file, the log and
-// standard output, and the whole published list of showers with both programs' tables and
-// deviation lists and digests of the radiants log and standard output. Each comparison is
+// standard output, and the whole published list of showers (the repository's copy in
+// examples/mdc, made a catalogue by mdc-import) with both programs' tables and deviation
+// lists and digests of the radiants log and standard output. Each comparison is
 // made for a run on one CPU (one thread) and a run on all CPUs the process may use; the
 // published list also runs in-process on more threads than this machine may have, one
 // shower ahead per thread.
@@ -34,6 +35,7 @@ using test_support::scratch_dir;
 using test_support::sha256_of;
 
 const fs::path GOLDEN = fs::path(MET_SOURCE_DIR) / "tests" / "golden";
+const fs::path PUBLISHED_LIST = fs::path(MET_SOURCE_DIR) / "examples" / "mdc" / "streamfulldata.csv";
 const std::string CLOSING_LINE = " Program successfully terminated.\n";
 
 void expect_same_text(const std::string& what, const std::string& actual, const std::string& expected) {
@@ -55,6 +57,16 @@ std::string recorded_digest(const fs::path& digests, const std::string& name) {
 // A working directory holding a catalogue and the golden parameter files of one case.
 void lay_down(const fs::path& dir, const fs::path& catalogue, const fs::path& golden_dir) {
   fs::copy_file(catalogue, dir / "showers.cat");
+  fs::copy_file(golden_dir / "inparams.rad", dir / "inparams.rad");
+  fs::copy_file(golden_dir / "inparams.ele", dir / "inparams.ele");
+}
+
+// A working directory holding the golden parameter files of the published list and the
+// catalogue showers.cat that mdc-import makes from the repository's copy of the list.
+void lay_down_published_list(const fs::path& dir, const fs::path& golden_dir) {
+  fs::copy_file(PUBLISHED_LIST, dir / "streamfulldata.csv");
+  const run_result imported = test_support::run_executable(MET_MDC_IMPORT_EXE, dir, {"streamfulldata.csv", "-o", "showers.cat"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
   fs::copy_file(golden_dir / "inparams.rad", dir / "inparams.rad");
   fs::copy_file(golden_dir / "inparams.ele", dir / "inparams.ele");
 }
@@ -101,7 +113,7 @@ TEST(GoldenRun, PublishedListTablesAndDeviations) {
   for (const cpu_case& c : cpu_cases()) {
     SCOPED_TRACE(c.name);
     scratch_dir dir("golden_mdc");
-    lay_down(dir.path, golden / "showers.cat", golden);
+    ASSERT_NO_FATAL_FAILURE(lay_down_published_list(dir.path, golden));
 
     const run_result rad = run(program::radiants, dir.path, run_options{c.launcher});
     EXPECT_EQ(rad.status, 0);
@@ -121,7 +133,7 @@ TEST(GoldenRun, PublishedListTablesAndDeviations) {
 TEST(GoldenRun, PublishedListOnThreeThreadsInProcess) {
   const fs::path golden = GOLDEN / "mdc";
   scratch_dir dir("golden_mdc_threads");
-  lay_down(dir.path, golden / "showers.cat", golden);
+  ASSERT_NO_FATAL_FAILURE(lay_down_published_list(dir.path, golden));
   const fs::path here = fs::current_path();
   fs::current_path(dir.path);
   testing::internal::CaptureStdout();

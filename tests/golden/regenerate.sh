@@ -2,11 +2,13 @@
 # Writes the expected outputs that test_golden_e2e compares both programs with, by running
 # the programs found in BIN_DIR (a release whose every output was checked line by line):
 #
-#   bash tests/golden/regenerate.sh BIN_DIR
+#   bash tests/golden/regenerate.sh BIN_DIR [MDC_IMPORT]
 #
 # examples/  the thirteen showers of examples/showers.cat with the parameter files kept here:
 #            every output file, the log debug.d and standard output of both programs.
-# mdc/       the whole published list of showers: result table and deviation list of both
+# mdc/       the whole published list of showers, made a catalogue from the repository's
+#            copy (examples/mdc/streamfulldata.csv) by MDC_IMPORT (default: build/mdc-import
+#            of this tree) as the test does: result table and deviation list of both
 #            programs, and SHA-256 digests of the radiants log and standard output (the log is
 #            too large to keep).
 #
@@ -17,7 +19,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-bin=$(cd "${1:?usage: regenerate.sh BIN_DIR}" && pwd)
+bin=$(cd "${1:?usage: regenerate.sh BIN_DIR [MDC_IMPORT]}" && pwd)
+import=$(realpath "${2:-$root/build/mdc-import}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
@@ -34,7 +37,8 @@ for f in radiants.tab radiants.dev debug.d radiants.stdout elements.tab elements
 done
 
 mkdir "$work/mdc"
-cp "$here/mdc/showers.cat" "$here/mdc/inparams.rad" "$here/mdc/inparams.ele" "$work/mdc/"
+cp "$root/examples/mdc/streamfulldata.csv" "$here/mdc/inparams.rad" "$here/mdc/inparams.ele" "$work/mdc/"
+(cd "$work/mdc" && "$import" streamfulldata.csv -o showers.cat)
 run_both "$work/mdc"
 for f in radiants.tab radiants.dev elements.tab elements.dev; do
   cp "$work/mdc/$f" "$here/mdc/$f"
