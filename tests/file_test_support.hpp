@@ -77,14 +77,23 @@ inline std::string shell_quoted(const std::string& word) {
   return q + "'";
 }
 
+// Number of line feeds in a text.
+inline std::size_t count_lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The file beside a run's working directory dir that receives its standard output.
+inline fs::path stdout_file(const fs::path& dir) { return dir.string() + ".stdout"; }
+
 // Runs an executable in dir with the arguments given and nothing on standard input, killed
 // after timeout_seconds so that a hang fails the test. Standard error goes to a file beside
-// dir, not into it, and so does standard output unless stdout_redirect sends it elsewhere
-// (">/dev/full", ">>file"); out is then empty.
+// dir, not into it, and so does standard output (stdout_file) unless stdout_redirect sends it
+// elsewhere (">/dev/full", ">&-", ">>" onto an earlier text in stdout_file); out is what
+// stdout_file holds afterwards, empty when it was not used.
 inline run_result run_executable(const std::string& exe, const fs::path& dir, const std::vector<std::string>& args,
                                  const std::string& launcher = "", const std::string& stdout_redirect = "",
                                  int timeout_seconds = 120) {
-  const fs::path out = dir.string() + ".stdout";
+  const fs::path out = stdout_file(dir);
   const fs::path err = dir.string() + ".stderr";
   std::string command = "cd " + shell_quoted(dir.string()) + " && " + launcher + " timeout " +
                         std::to_string(timeout_seconds) + " " + shell_quoted(exe);

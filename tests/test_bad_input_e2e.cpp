@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,11 +23,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using met::test_support::count_lines;
+using met::test_support::program;
 using met::test_support::read_file;
+using met::test_support::run_result;
 using met::test_support::scratch_dir;
 using met::test_support::write_file;
-
-std::size_t count_lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 std::string repeated(const std::string& text, int times) {
   std::string out;
@@ -43,43 +42,24 @@ std::string with_crlf(const std::string& text) {
   return out;
 }
 
-enum class program { radiants, elements };
-
-struct run_result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 // Where standard output goes: a file of its own, the end of an earlier run's log (>>), a
 // full device, or nowhere (closed).
 enum class standard_output { file, appended, dev_full, closed };
 
 const std::string EARLIER_LOG = "log of an earlier run\n";
 
-// Runs a program in dir with nothing on standard input, killed after two minutes so that
-// a hang fails the row; its standard streams go to files beside dir.
-run_result run(program prog, const fs::path& dir, standard_output mode = standard_output::file) {
-  const std::string exe = prog == program::radiants ? MET_RADIANTS_EXE : MET_ELEMENTS_EXE;
-  const fs::path out = dir.string() + ".stdout";
-  const fs::path err = dir.string() + ".stderr";
-  std::string redirect = ">'" + out.string() + "'";
+// Runs a program in dir as the shared helper does (nothing on standard input, killed after
+// two minutes, standard error to a file beside dir), with standard output sent as mode says.
+run_result run_with_stdout(program prog, const fs::path& dir, standard_output mode) {
+  std::string redirect;  // the helper's own file
   if (mode == standard_output::appended) {
+    const fs::path out = met::test_support::stdout_file(dir);
     write_file(out, EARLIER_LOG);
-    redirect = ">>'" + out.string() + "'";
+    redirect = ">>" + met::test_support::shell_quoted(out.string());
   }
   if (mode == standard_output::dev_full) redirect = ">/dev/full";
   if (mode == standard_output::closed) redirect = ">&-";
-  const std::string command =
-      "cd '" + dir.string() + "' && timeout 120 '" + exe + "' </dev/null " + redirect + " 2>'" + err.string() + "'";
-  const int raw = std::system(command.c_str());
-  run_result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = read_file(out);
-  r.err = read_file(err);
-  fs::remove(out);
-  fs::remove(err);
-  return r;
+  return met::test_support::run_executable(met::test_support::executable(prog), dir, {}, "", redirect);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -634,7 +614,7 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
   for (const char* name : {row.prog == program::radiants ? "inparams.rad" : "inparams.ele", "showers.cat"}) {
     if (fs::is_regular_file(dir.path / name)) inputs.emplace_back(name, read_file(dir.path / name));
   }
-  run_result r = run(row.prog, dir.path, row.stdout_mode);
+  run_result r = run_with_stdout(row.prog, dir.path, row.stdout_mode);
 
   EXPECT_EQ(r.status, row.status) << r.err;
   // One line per warning or fault, each naming the program, none overlong (a long value is
@@ -677,7 +657,7 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
     scratch_dir plain(row.name + "_plain");
     prepare(row, plain.path, row.same_as->parameters ? row.same_as->parameters : row.parameters,
             row.same_as->catalogue ? row.same_as->catalogue : row.catalogue);
-    const run_result p = run(row.prog, plain.path);
+    const run_result p = met::test_support::run(row.prog, plain.path);
     EXPECT_EQ(p.status, r.status);
     EXPECT_EQ(p.out, r.out);
     EXPECT_EQ(outputs_in(plain.path), outputs_in(dir.path));

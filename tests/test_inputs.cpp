@@ -12,6 +12,7 @@
 #include "common/inputs.hpp"
 #include "common/run_stop.hpp"
 #include "common/run_warnings.hpp"
+#include "tests/file_test_support.hpp"
 
 namespace {
 
@@ -20,16 +21,9 @@ using met::shower_record;
 
 class InputFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "inputs_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string file(const std::string& name, const std::string& text) const {
     const std::string p = (dir_ / name).string();
-    std::ofstream(p, std::ios::binary) << text;
+    met::test_support::write_file(p, text);
     return p;
   }
 
@@ -47,7 +41,8 @@ class InputFiles : public ::testing::Test {
     return "no fault";
   }
 
-  std::filesystem::path dir_;
+  met::test_support::scratch_dir scratch_{"inputs"};
+  const std::filesystem::path& dir_ = scratch_.path;
 };
 
 // The sixteen lines of a parameter file from the eight values, with comments between.

@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using met::test_support::count_lines;
 using met::test_support::read_file;
 using met::test_support::run_result;
 using met::test_support::scratch_dir;
@@ -33,12 +34,6 @@ const fs::path REAL_LIST = fs::path(MET_SOURCE_DIR) / "examples" / "mdc" / "stre
 run_result run_mdc_import(const fs::path& dir, const std::vector<std::string>& args,
                           const std::string& stdout_redirect = "") {
   return met::test_support::run_executable(MET_MDC_IMPORT_EXE, dir, args, "", stdout_redirect, 600);
-}
-
-std::size_t count_lines(const std::string& text) {
-  std::size_t n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
 }
 
 // ---------------------------------------------------------------------------------------

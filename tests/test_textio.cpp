@@ -17,6 +17,7 @@
 
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
+#include "tests/file_test_support.hpp"
 
 namespace {
 
@@ -319,20 +320,10 @@ TEST(FreeFormatReader, ReadExtent) {
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "textio_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string contents(const std::string& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  std::filesystem::path dir_;
+  static std::string contents(const std::string& p) { return met::test_support::read_file(p); }
+  met::test_support::scratch_dir scratch_{"textio"};
+  const std::filesystem::path& dir_ = scratch_.path;
 };
 
 TEST_F(TempDir, OpenReadsTheFileAndNeverCreatesOne) {
