@@ -33,6 +33,12 @@ double reduce_turns(double x) {
 // the reference plane is the Earth's orbital plane at J2000.0. L1 is the sidereal mean
 // motion, 628.307584918 rad per Julian century (the N_E of constants.hpp per millennium).
 // At T = 0 the coefficients give e = 0.0167086, varpi = 102.94 deg and L = 100.466 deg.
+// Source: the mean elements of the Earth-Moon barycentre referred to the fixed ecliptic and
+// equinox of J2000.0 in J. L. Simon, P. Bretagnon, J. Chapront, M. Chapront-Touze, G. Francou
+// and J. Laskar (1994), "Numerical expressions for precession formulae and mean elements for
+// the Moon and the planets", Astronomy and Astrophysics 282, 663-683, with their time
+// argument in Julian centuries. The position is thus the barycentre's on its mean orbit,
+// without periodic terms; the Earth's centre lies up to about 4,700 km (3e-5 au) from it.
 // Every printed result depends on the coefficients to their last digit.
 earth_state earthrv(double t) {
   constexpr double a = 1.00000101778;
