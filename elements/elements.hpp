@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/run_warnings.hpp"
+#include "report/extra_outputs.hpp"
 
 namespace met {
 
@@ -14,14 +15,18 @@ namespace met {
 // Given:    parameter_file  the parameter file (inparams.ele in the program): the catalogue,
 //                           the table and deviation file names and the five tolerances
 //                           q (au), e, arg, node, i (deg)
+//           extras          the CSV file and the HTML report asked for, if any
 // Returned: nothing; the files are written and closed and the closing line is on standard
 //           output; warnings  what the reading of the inputs passed over, for the program
 //           to write
 //
 // Notes: throws file_fault for a missing or bad input file (before any output file is
 // opened) and for a failed write or close; throws consistency_stop after writing the lines
-// of every shower that precedes the failed check and closing the files.
-void run_elements(const std::string& parameter_file, run_warnings& warnings);
-void run_elements(const std::string& parameter_file = "inparams.ele");  // the warnings dropped
+// of every shower that precedes the failed check and closing the files. The CSV file and the
+// report, when asked for, are opened together with the classic outputs; at a consistency
+// check they hold the showers before it, the report marked as an incomplete run.
+void run_elements(const std::string& parameter_file, run_warnings& warnings, const report::extra_request& extras = {});
+// The warnings dropped (tests, benchmarks).
+void run_elements(const std::string& parameter_file = "inparams.ele", const report::extra_request& extras = {});
 
 }  // namespace met

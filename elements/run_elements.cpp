@@ -7,6 +7,7 @@
 #include "common/program.hpp"
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
+#include "elements/report_rows.hpp"
 #include "elements/reports.hpp"
 #include "elements/shower_compute.hpp"
 
@@ -14,53 +15,71 @@ namespace met {
 
 namespace {
 
-// The two output files, opened together in the order table, deviation list.
+std::vector<textio::run_file> outputs_of(const elements_parameters& par, const report::extra_request& extras) {
+  std::vector<textio::run_file> outputs = {{"the result table", par.table_file},
+                                           {"the deviation list", par.deviation_file}};
+  report::add_extra_outputs(outputs, extras);
+  return outputs;
+}
+
+// The output files, opened together in the order table, deviation list, CSV file, report.
 struct report_files {
-  report_files(const std::string& parameter_file, const elements_parameters& par)
-      : all({{"the parameter file", parameter_file}, {"the catalogue", par.catalogue_file}},
-            {{"the result table", par.table_file}, {"the deviation list", par.deviation_file}}),
+  report_files(const std::string& parameter_file, const elements_parameters& par, const report::extra_request& extras)
+      : all(std::vector<textio::run_file>{{"the parameter file", parameter_file}, {"the catalogue", par.catalogue_file}},
+            outputs_of(par, extras)),
         table(all[0]),
-        deviations(all[1]) {}
+        deviations(all[1]),
+        csv(all.find(report::CSV_ROLE)),
+        report(all.find(report::REPORT_ROLE)) {}
   void close_all() { all.close_all(); }
   textio::run_outputs all;
   textio::output_file& table;
   textio::output_file& deviations;
+  textio::output_file* csv;     // only when asked for
+  textio::output_file* report;  // only when asked for
 };
 
-// Writes the table lines and the deviation lines of shower `serial`.
-void write_shower(std::int32_t serial, const shower_record& s, const orbit_outcome& o, report_files& files) {
+// Writes the table lines and the deviation lines of shower `serial`, and hands its row to
+// the CSV file and the report.
+void write_shower(std::int32_t serial, const shower_record& s, const orbit_outcome& o, report_files& files,
+                  elements_extras& extras) {
   files.table.write(orbit_table_lines(serial, s, o.rebuilt));
   files.deviations.write(orbit_deviation_lines(s, o.rebuilt, o.deviations));
+  if (extras.wanted()) extras.add(make_report_row(serial, s, o));
 }
 
 }  // namespace
 
-void run_elements(const std::string& parameter_file, run_warnings& warnings) {
+void run_elements(const std::string& parameter_file, run_warnings& warnings,
+                  const report::extra_request& extra_request) {
   const elements_parameters par = read_elements_parameters(parameter_file, warnings);
   const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file, warnings);
 
-  report_files files(parameter_file, par);
+  report_files files(parameter_file, par, extra_request);
+  elements_extras extras(files.csv, files.report, elements_extra_format(), make_run_info(par, catalogue.size()));
   files.table.write(orbit_table_header());
 
   for (std::size_t k = 0; k < catalogue.size(); ++k) {
     orbit_outcome o;
     try {
       o = compute_orbit(catalogue[k], par);
-    } catch (const consistency_stop&) {
-      // The run ends here; the lines of the showers done so far stay in both files.
+    } catch (const consistency_stop& stop) {
+      // The run ends here; the lines of the showers done so far stay in every file.
+      extras.finish(stop.lines());
       files.close_all();
       throw;
     }
-    write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, files);
+    write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, files, extras);
   }
 
+  extras.finish();
   files.close_all();
   textio::write_stdout(closing_line());
 }
 
-void run_elements(const std::string& parameter_file) {
+void run_elements(const std::string& parameter_file, const report::extra_request& extra_request) {
   run_warnings dropped(0);
-  run_elements(parameter_file, dropped);
+  run_elements(parameter_file, dropped, extra_request);
 }
 
 }  // namespace met

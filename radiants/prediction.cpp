@@ -31,6 +31,7 @@ prediction choose_prediction(std::span<const method_outputs> rows) {
   p.dec = res[rr::dec];
   p.vg = res[rr::vg];
   p.row = static_cast<int>(k);
+  p.solution = second ? 2 : 1;
   return p;
 }
 

@@ -18,6 +18,7 @@ struct prediction {
   double dec = 0.0;  // declination, deg
   double vg = 0.0;   // geocentric speed, km/s
   int row = -1;      // method row (0-based, in method order) it was taken from; -1: no method had a solution
+  int solution = 0;  // 1 or 2: the solution of that row; 0: no method had a solution
 };
 
 // The solution with the smallest change measure over all methods and both nodes.

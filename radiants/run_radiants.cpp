@@ -19,6 +19,7 @@
 #include "common/textio.hpp"
 #include "radiants/method_table.hpp"
 #include "radiants/prediction.hpp"
+#include "radiants/report_rows.hpp"
 #include "radiants/reports.hpp"
 #include "radiants/shower_compute.hpp"
 #include "radiants/year_2000_window.hpp"
@@ -44,29 +45,39 @@ std::vector<textio::run_file> inputs_of(const radiants_parameters& par) {
   return {{"the parameter file", PARAMETER_FILE}, {"the catalogue", par.catalogue_file}};
 }
 
-std::vector<textio::run_file> outputs_of(const radiants_parameters& par) {
+std::vector<textio::run_file> outputs_of(const radiants_parameters& par, const report::extra_request& extras) {
   std::vector<textio::run_file> outputs = {{"the result table", par.table_file},
                                            {"the deviation list", par.deviation_file}};
   if (par.debug_flag == 1) outputs.push_back({"the detailed log", LOG_FILE});
+  report::add_extra_outputs(outputs, extras);
   return outputs;
 }
 
-// The output files, opened together in the order table, deviation list, log.
+// The output files, opened together in the order table, deviation list, log, CSV file,
+// report.
 struct report_files {
-  explicit report_files(const radiants_parameters& par)
-      : all(inputs_of(par), outputs_of(par)), table(all[0]), deviations(all[1]), log(all.find("the detailed log")) {}
+  report_files(const radiants_parameters& par, const report::extra_request& extras)
+      : all(inputs_of(par), outputs_of(par, extras)),
+        table(all[0]),
+        deviations(all[1]),
+        log(all.find("the detailed log")),
+        csv(all.find(report::CSV_ROLE)),
+        report(all.find(report::REPORT_ROLE)) {}
   void close_all() { all.close_all(); }
   textio::run_outputs all;
   textio::output_file& table;
   textio::output_file& deviations;
-  textio::output_file* log;  // only when the log switch is 1
+  textio::output_file* log;     // only when the log switch is 1
+  textio::output_file* csv;     // only when asked for
+  textio::output_file* report;  // only when asked for
 };
 
 // Writes everything of shower `serial` that follows its progress line, in the order a run
 // in catalogue order produces it. At a recorded consistency stop the log keeps the blocks of
-// the methods that completed, the files are closed and the stop is thrown on.
+// the methods that completed, the report is written as that of an incomplete run, the files
+// are closed and the stop is thrown on.
 void write_shower(std::int32_t serial, const shower_record& s, const shower_outcome& o,
-                  const radiants_parameters& par, report_files& files) {
+                  const radiants_parameters& par, report_files& files, radiants_extras& extras) {
   if (files.log) {
     std::string text = log_heading(s) + moid_line(o.app1, o.app2);
     for (std::size_t m = 0; m < o.completed; ++m) text += method_block(method_table[m].heading, s, o.after[m]);
@@ -74,6 +85,7 @@ void write_shower(std::int32_t serial, const shower_record& s, const shower_outc
     files.log->write(text);
   }
   if (o.stop) {
+    extras.finish(o.stop->lines());
     files.close_all();
     throw *o.stop;
   }
@@ -81,6 +93,7 @@ void write_shower(std::int32_t serial, const shower_record& s, const shower_outc
   const char letter = p.row < 0 ? '-' : method_table[static_cast<std::size_t>(p.row)].letter;
   files.table.write(table_lines(serial, s, p, letter));
   files.deviations.write(deviation_lines(s, p, par));
+  if (extras.wanted()) extras.add(make_report_row(serial, s, o, p, par));
 }
 
 // Computes showers ahead of the output on worker threads. Each shower starts from slots
@@ -174,11 +187,13 @@ class shower_pipeline {
 
 }  // namespace
 
-void run_radiants(const run_settings& settings, run_warnings& warnings) {
+void run_radiants(const run_settings& settings, run_warnings& warnings,
+                  const report::extra_request& extra_request) {
   const radiants_parameters par = read_radiants_parameters(PARAMETER_FILE, warnings);
   const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file, warnings);
 
-  report_files files(par);
+  report_files files(par, extra_request);
+  radiants_extras extras(files.csv, files.report, radiants_extra_format(), make_run_info(par, catalogue.size()));
   files.table.write(table_header());
 
   // The Earth time window, shared read-only by all showers.
@@ -195,7 +210,7 @@ void run_radiants(const run_settings& settings, run_warnings& warnings) {
     for (std::size_t k = 0; k < catalogue.size(); ++k) {
       textio::write_stdout(progress_line(catalogue[k]));
       const shower_outcome o = compute_shower(catalogue[k], win, carried);
-      write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, par, files);
+      write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, par, files, extras);
     }
   } else {
     const std::size_t window = threads * std::max<std::size_t>(1, settings.showers_per_thread);
@@ -204,17 +219,18 @@ void run_radiants(const run_settings& settings, run_warnings& warnings) {
       textio::write_stdout(progress_line(catalogue[k]));
       shower_outcome o = pipeline.take(k);
       settle_outcome(o, catalogue[k], win, carried);
-      write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, par, files);
+      write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, par, files, extras);
     }
   }
 
+  extras.finish();
   files.close_all();
   textio::write_stdout(closing_line());
 }
 
-void run_radiants(const run_settings& settings) {
+void run_radiants(const run_settings& settings, const report::extra_request& extra_request) {
   run_warnings dropped(0);
-  run_radiants(settings, dropped);
+  run_radiants(settings, dropped, extra_request);
 }
 
 }  // namespace met

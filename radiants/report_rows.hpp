@@ -1,0 +1,33 @@
+#pragma once
+// What the CSV file and the HTML report of the radiants program show of a shower, taken
+// from its computed outcome and its prediction; no output is written here.
+
+#include <cstdint>
+
+#include "common/inputs.hpp"
+#include "common/records.hpp"
+#include "radiants/prediction.hpp"
+#include "radiants/shower_compute.hpp"
+#include "report/extra_outputs.hpp"
+#include "report/radiants_report.hpp"
+
+namespace met {
+
+// Given:    serial  position of the record in the catalogue (1-based); s  catalogue entry;
+//           o  its settled outcome (every method completed); p  its prediction;
+//           par  the tolerances
+// Returned: the row: the prediction with its change measure, the deviations and flags as
+//           the deviation list takes them, both closest-approach distances and every
+//           method's two solutions as the methods left them
+report::radiants_row make_report_row(std::int32_t serial, const shower_record& s, const shower_outcome& o,
+                                     const prediction& p, const radiants_parameters& par);
+
+// The settings of the run for the report: catalogue, its size, tolerances, method letters,
+// the date of the run (now) and the program's name.
+report::radiants_run_info make_run_info(const radiants_parameters& par, std::size_t catalogue_size);
+
+// The CSV and report of the radiants program.
+using radiants_extras = report::extra_outputs<report::radiants_row, report::radiants_run_info>;
+report::extra_format<report::radiants_row, report::radiants_run_info> radiants_extra_format();
+
+}  // namespace met

@@ -1,0 +1,47 @@
+#pragma once
+// Comma-separated values as spreadsheets and data-frame readers load them: one record per
+// line, fields quoted only where they must be (RFC 4180: a field holding a comma, a double
+// quote, a carriage return or a line feed is put between double quotes, a double quote
+// inside doubled), numbers with 17 significant digits so that each reads back to the same
+// double.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/records.hpp"
+
+namespace met::report {
+
+// A field as it stands in a record: quoted when it holds a comma, a double quote, CR or LF.
+std::string csv_field(std::string_view text);
+
+// A double with 17 significant digits in the shortest of fixed or exponent form ("0.55000000000000004",
+// "1.0000000000000001e-05", "1111"); NaN is "nan" and the infinities "inf" and "-inf".
+std::string csv_number(double v);
+
+// One record built field by field; str() ends it with a line feed.
+class csv_record {
+ public:
+  csv_record& text(std::string_view s);
+  csv_record& integer(std::int64_t v);
+  csv_record& number(double v);
+  csv_record& flag(bool v);                      // 1 or 0
+  csv_record& empty();                           // a value that does not exist
+  csv_record& number_or_empty(std::optional<double> v);
+  std::string str() const;
+
+ private:
+  void separate();
+  std::string line_;
+  bool first_ = true;
+};
+
+// The columns both programs' CSV files begin with: the shower's line in the catalogue and the
+// record as the catalogue gives it (line, iau, adno, ls, ra, dec, vg, q, e, peri, node, incl,
+// lp).
+void catalogue_header(csv_record& h);
+void catalogue_fields(csv_record& c, std::int32_t line, const shower_record& s);
+
+}  // namespace met::report

@@ -1,0 +1,75 @@
+#pragma once
+// What the radiants program adds on request: a CSV file with one record per shower and a
+// self-contained HTML report with sky maps of the catalogue and predicted radiants,
+// histograms of the deviations, counts and a sortable table.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/records.hpp"
+
+namespace met::report {
+
+inline constexpr std::size_t method_columns = 6;  // prediction methods, in the order they run
+
+// One solution of one method, as that method left it.
+struct method_solution {
+  bool exists = false;  // its change measure is below 99.999 (or not a number)
+  double ls = 0;        // solar longitude, deg
+  double ra = 0;        // right ascension, deg
+  double dec = 0;       // declination, deg
+  double vg = 0;        // geocentric speed, km/s
+  double d = 0;         // change measure
+};
+
+// Everything the CSV and the report show of one shower.
+struct radiants_row {
+  std::int32_t line = 0;  // position of the record in the catalogue, 1-based
+  shower_record shower;
+  char method = '-';  // letter of the chosen method; '-' when no method had a solution
+  int solution = 0;   // 1 or 2; 0 when no method had a solution
+  double ls_pred = 0, ra_pred = 0, dec_pred = 0, vg_pred = 0;  // the prediction (deg, km/s)
+  double d_pred = 0;                                           // its change measure
+  // Prediction minus catalogue value, LS and RA taken across 0/360 deg as the deviation
+  // list takes them.
+  double dls = 0, dra = 0, ddec = 0, dvg = 0;
+  // The quantities the deviation list lists (also for a shower without a prediction, whose
+  // all-zero prediction the deviation list compares).
+  bool out_ls = false, out_ra = false, out_dec = false, out_vg = false;
+  double moid1 = 0, moid2 = 0;  // closest approach of the two halves of the orbit, au; 1111 when none within 100 au
+  std::array<std::array<method_solution, 2>, method_columns> methods{};
+
+  bool has_prediction() const { return solution != 0; }
+};
+
+// The settings of a run as the report states them.
+struct radiants_run_info {
+  std::string catalogue_file;
+  std::size_t catalogue_size = 0;  // showers in the catalogue
+  double tol_ls = 0, tol_ra = 0, tol_dec = 0, tol_vg = 0;
+  std::array<char, method_columns> letters{};  // method letters, in the order the methods run
+  std::string date;                            // of the run, UTC
+  std::string program;                         // program name and version
+  std::optional<std::vector<std::string>> stop;  // message of the consistency check that ended the run
+};
+
+// The header row: line, iau, adno, ls, ra, dec, vg, q, e, peri, node, incl, lp, method,
+// solution, ls_pred, ra_pred, dec_pred, vg_pred, d_pred, dls, dra, ddec, dvg, out_ls,
+// out_ra, out_dec, out_vg, moid1, moid2, then for each method letter M and solution s
+// M{s}_ls, M{s}_ra, M{s}_dec, M{s}_vg, M{s}_d.
+std::string radiants_csv_header(const std::array<char, method_columns>& letters);
+
+// One shower's record: the prediction, its change measure and the four deviations are
+// empty when no method had a solution, as are the five values of a solution that does not
+// exist and a closest approach not found within 100 au; the out_ flags are 1 or 0.
+std::string radiants_csv_record(const radiants_row& row);
+
+// The whole HTML report of a run.
+std::string radiants_html(const radiants_run_info& info, std::span<const radiants_row> rows);
+
+}  // namespace met::report
