@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the three programs and runs them: both programs on
 # examples/, then the published list imported in examples/mdc/ and both programs on all of it.
+# Every run also writes its CSV file and HTML report beside its other outputs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=OFF >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target radiants elements mdc-import
 cd "$root/examples"
-echo "== elements (reads inparams.ele)"
-"$root/build/elements"
-echo "== radiants (reads inparams.rad)"
-"$root/build/radiants"
+echo "== elements --csv elements.csv --report elements.html (reads inparams.ele)"
+"$root/build/elements" --csv elements.csv --report elements.html
+echo "== radiants --csv radiants.csv --report radiants.html (reads inparams.rad)"
+"$root/build/radiants" --csv radiants.csv --report radiants.html
 echo "== outputs in examples/:"
-ls -l *.tab *.dev debug.d 2>/dev/null || true
+ls -l *.tab *.dev debug.d *.csv *.html 2>/dev/null || true
 
 cd "$root/examples/mdc"
 echo "== mdc-import streamfulldata.csv -o mdc.cat (the published list of all meteor showers)"
 "$root/build/mdc-import" streamfulldata.csv -o mdc.cat --skipped skipped.txt
 echo "== elements on mdc.cat"
-"$root/build/elements"
+"$root/build/elements" --csv elements.csv --report elements.html
 echo "== radiants on mdc.cat (one progress line per shower; the last three shown)"
-"$root/build/radiants" | tail -n 3
+"$root/build/radiants" --csv radiants.csv --report radiants.html | tail -n 3
 echo "== outputs in examples/mdc/:"
-ls -l mdc.cat skipped.txt *.tab *.dev debug.d 2>/dev/null || true
+ls -l mdc.cat skipped.txt *.tab *.dev debug.d *.csv *.html 2>/dev/null || true
+
+echo "== reports: open these in a browser (each is one self-contained file)"
+for f in "$root/examples/radiants.html" "$root/examples/elements.html" \
+         "$root/examples/mdc/radiants.html" "$root/examples/mdc/elements.html"; do
+  echo "file://$f"
+done

@@ -6,6 +6,13 @@ packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${MET_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
+# The browser test of the HTML reports: Debian's Chromium, and Node.js with npm for its driver
+# (a machine may have Node.js from elsewhere; only a missing one is installed).
+if [ "${MET_WITH_BROWSER:-0}" = 1 ]; then
+  packages+=(chromium)
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the Release build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a replay of the fuzzing corpus. The
-# benchmarks are built with the Release build so that they keep compiling; they are not run.
+# Builds and runs the whole test suite: the Release build and the browser test of its HTML
+# reports, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a
+# replay of the fuzzing corpus. The benchmarks are built with the Release build so that they
+# keep compiling; they are not run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -10,6 +11,7 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=ON -DMET_BENCH=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")
+bash "$root/scripts/browser-test.sh" "$root/build"
 
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=ON -DMET_SANITIZE=ON >/dev/null
 cmake --build "$root/build-sanitize" -j"$jobs"
