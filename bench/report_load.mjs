@@ -36,8 +36,8 @@ try {
     for (let k = 0; k < runs; ++k) {
       const page = await context.newPage();
       const t0 = Date.now();
-      await page.goto(url, { waitUntil: 'load' });
-      await page.waitForSelector('html[data-ready="true"]');
+      await page.goto(url, { waitUntil: 'load', timeout: 0 });  // large reports take long
+      await page.waitForSelector('html[data-ready="true"]', { timeout: 0 });
       // One more frame: the table and the map are painted.
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       times.push(Date.now() - t0);
