@@ -16,36 +16,42 @@ namespace met {
 
 namespace {
 
-// Earth state at moment j of a grid whose moments are t = j*h + start. The coarse window
-// grid was computed once per run with the same dates, so a cached state has the bits of a
-// fresh earthrv call; a grid without its cache calls earthrv.
-earth_state state_at(const std::vector<earth_state>* cache, std::int32_t j, double t) {
-  if (cache != nullptr) return (*cache)[static_cast<std::size_t>(j)];
-  return earthrv(centuries_since_j2000(t));
+// Index of the moment that becomes the best one in a pass over the given longitudes, or -1:
+// the last moment with |longitude - target| <= best, best lowered at each one taken.
+std::int32_t best_moment(const double* longitude, std::int32_t count, double target_rad, double& best) {
+  std::int32_t found = -1;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const double diff = std::abs(longitude[i] - target_rad);
+    if (diff <= best) {  // a tie takes the later moment
+      best = diff;
+      found = i;
+    }
+  }
+  return found;
 }
 
 }  // namespace
 
-// Two-pass node date search.
-//
-// Given:    win  window [jd1, jd2] with its coarse step and cached coarse Earth states;
-//           target_rad  heliocentric longitude sought (rad; not reduced, so a target
-//           outside [0, 2*pi) is matched only from one side); keep_best  whether the best
-//           difference of the coarse pass also bounds the fine pass
-// Returned: distance (au) and equatorial velocity (au/day) of the Earth at the best
-//           moment, zeros when none qualified; res[rr::ls] (L in degrees) and res[rr::jd]
-//           (Julian date) of the best moment; other positions of res untouched
-//
-// Notes: the fine pass covers +-step around the best coarse date with step 0.01*step; the
-// fine moments are different for every target, so each costs one earthrv call. A pass
-// that accepts no moment (target beyond about 6*pi, or not a number) leaves res as it was,
-// and the next pass is then centred on the date the caller had in res[rr::jd]. The loop
-// also ends when the step is not a positive finite number: such a window would otherwise
-// refine for ever without a single valid grid.
+// Notes:
+// - Every pass runs over the grid ta + j*h (formed as j*h + ta) with n = grid_steps(ta, tb, h)
+//   and compares each moment's heliocentric longitude L with the target; only the best
+//   moment's state is kept.
+// - The moments of the coarse pass are those of the window's coarse grid, so their states
+//   and longitudes come from the window. The fine pass after a coarse pass that captured a
+//   moment is centred on that coarse moment, so its moments are those of the window's fine
+//   store for it, shared with every other search of the run; the Earth's state at the best
+//   fine moment is then computed once more with earthrv, which gives the bits the store's
+//   position came from. Any other pass (centred on a date the caller held in res[rr::jd],
+//   or on a window without its caches) computes each moment with earthrv.
+// - A pass that accepts no moment (target beyond about 6*pi, or not a number) leaves res as
+//   it was, and the next pass is then centred on the date the caller had in res[rr::jd].
+// - The loop also ends when the step is not a positive finite number: such a window would
+//   otherwise refine for ever without a single valid grid.
 node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, radiant_result& res) {
   const obliquity_terms ob = obliquity();
   const double four_pi = TWO_PI + TWO_PI;
   const double stop = win.step / 2;
+  const fine_store* store = win.fine_grids();
 
   node_capture cap;
   double best = four_pi;
@@ -53,39 +59,61 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
   double tb = win.jd2;
   double h = win.step;
   bool coarse = true;
+  std::int32_t centre = -1;  // coarse moment on which this pass is centred, or -1
+  fine_moments scratch;
 
   for (;;) {
     if (!keep_best) best = four_pi;
     const std::int32_t n = grid_steps(ta, tb, h);
-    const std::vector<earth_state>* cache = nullptr;
-    if (coarse && n >= 0 && static_cast<std::size_t>(n) + 1 == win.coarse.size()) cache = &win.coarse;
 
-    bool captured = false;
-    double t_best = 0.0;
+    const fine_moments* fine = nullptr;
+    if (centre >= 0 && store != nullptr) {
+      fine = store->grid(centre, scratch);
+      if (fine != nullptr && !(fine->count == n + 1 && fine->start == ta && fine->step == h)) fine = nullptr;
+    }
+    const bool from_coarse = coarse && n >= 0 && static_cast<std::size_t>(n) + 1 == win.coarse.size() &&
+                             win.coarse_longitude.size() == win.coarse.size();
+
+    std::int32_t j_best = -1;
     double l_best = 0.0;
     earth_state s_best{};
-    for (std::int32_t j = 0; j <= n; ++j) {
-      const double t = static_cast<double>(j) * h + ta;
-      const earth_state s = state_at(cache, j, t);
-      const double l = quadrant_angle(s.y, s.x);
-      const double diff = std::abs(l - target_rad);
-      if (diff <= best) {  // a tie takes the later moment
-        best = diff;
-        captured = true;
-        t_best = t;
-        l_best = l;
-        s_best = s;
+    if (from_coarse) {
+      j_best = best_moment(win.coarse_longitude.data(), n + 1, target_rad, best);
+      if (j_best >= 0) {
+        l_best = win.coarse_longitude[static_cast<std::size_t>(j_best)];
+        s_best = win.coarse[static_cast<std::size_t>(j_best)];
+      }
+    } else if (fine != nullptr) {
+      j_best = best_moment(fine->longitude.data(), fine->count, target_rad, best);
+      if (j_best >= 0) {
+        l_best = fine->longitude[static_cast<std::size_t>(j_best)];
+        s_best = earthrv(centuries_since_j2000(static_cast<double>(j_best) * h + ta));
+      }
+    } else {
+      for (std::int32_t j = 0; j <= n; ++j) {
+        const earth_state s = earthrv(centuries_since_j2000(static_cast<double>(j) * h + ta));
+        const double l = quadrant_angle(s.y, s.x);
+        const double diff = std::abs(l - target_rad);
+        if (diff <= best) {  // a tie takes the later moment
+          best = diff;
+          j_best = j;
+          l_best = l;
+          s_best = s;
+        }
       }
     }
+
+    const bool captured = j_best >= 0;
     if (captured) {
       res[rr::ls] = l_best / RAD;
-      res[rr::jd] = t_best;
+      res[rr::jd] = static_cast<double>(j_best) * h + ta;
       cap.r = std::sqrt((s_best.x * s_best.x + s_best.y * s_best.y) + s_best.z * s_best.z);
       const vector3 v = equatorial_from_ecliptic(s_best.vx, s_best.vy, s_best.vz, ob);
       cap.vx = v.x;
       cap.vy = v.y;
       cap.vz = v.z;
     }
+    centre = coarse && captured && ta == win.jd1 && h == win.step ? j_best : -1;
     if (coarse) cap.coarse_captured = captured;
     coarse = false;
 
@@ -97,25 +125,19 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
   return cap;
 }
 
-// Distance scan over the half-step grid of the window.
-//
-// Given:    win  window with its cached half-step Earth states; q  perihelion distance
-//           (au); e  eccentricity
-// Returned: the first date's Earth distance R (au) and node cosine c = ((q*(1 + e))/R - 1)/e
-//           with |c| <= 1, or found = false when no date of the window qualifies
-//
-// Notes: with e = 0 no date qualifies (c is infinite or not a number).
+// Notes: the dates are those of the window's half-step grid, formed as jd1 + j*(step/2), so
+// their Earth states come from the window unless it was built without them. With e = 0 no
+// date qualifies (c is infinite or not a number).
 distance_scan_result distance_scan(const earth_window& win, double q, double e) {
   distance_scan_result out;
   const double h = win.half_step;
   const std::int32_t n = grid_steps(win.jd1, win.jd2, h);
-  const std::vector<earth_state>* cache = nullptr;
-  if (n >= 0 && static_cast<std::size_t>(n) + 1 == win.half.size()) cache = &win.half;
+  const bool cached = n >= 0 && static_cast<std::size_t>(n) + 1 == win.half.size();
 
   const double qa = q * (1 + e);
   for (std::int32_t j = 0; j <= n; ++j) {
-    const double t = win.jd1 + static_cast<double>(j) * h;
-    const earth_state s = state_at(cache, j, t);
+    const earth_state s = cached ? win.half[static_cast<std::size_t>(j)]
+                                 : earthrv(centuries_since_j2000(win.jd1 + static_cast<double>(j) * h));
     const double r = std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
     const double c = (qa / r - 1) / e;
     if (std::abs(c) <= 1) {

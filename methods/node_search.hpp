@@ -16,12 +16,15 @@ struct node_capture {
 // Two-pass search of the window for the moment at which the Earth's heliocentric ecliptic
 // longitude L (quadrant angle of y over x) comes closest to the target longitude.
 //
-// Given:    win  window with its coarse grid; target_rad  longitude (rad, not wrapped);
-//           keep_best  true: the best difference carries over from the coarse into the fine
-//           pass (W, H); false: it starts again at 4*pi in each pass (A)
-// Returned: the Earth's distance and equatorial velocity at the best moment (zeros when no
-//           moment qualified); res[rr::ls] = L/RAD and res[rr::jd] = date at every moment
-//           that became the best one (other positions untouched)
+// Given:    win  window [jd1, jd2] with its coarse step, cached coarse states and
+//           longitudes, and its fine store (grids filled here on first use);
+//           target_rad  longitude sought (rad; not reduced, so a target outside [0, 2*pi)
+//           is matched only from one side); keep_best  true: the best difference carries
+//           over from the coarse into the fine pass (W, H); false: it starts again at 4*pi
+//           in each pass (A)
+// Returned: the Earth's distance (au) and equatorial velocity (au/day) at the best moment,
+//           zeros when no moment qualified; res[rr::ls] = L/RAD and res[rr::jd] = date of
+//           the best moment (other positions untouched); coarse_captured
 //
 // Notes: a moment qualifies when |L - target| <= best (a tie takes the later moment); the
 // difference is not wrapped across 0/2*pi. Pass 1 covers the whole window with the coarse
@@ -30,7 +33,12 @@ struct node_capture {
 node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, radiant_result& res);
 
 // The distance scan that starts the A- and H-methods: the first date of the half-step grid
-// at which the node cosine c = ((q*(1 + e))/R - 1)/e satisfies |c| <= 1.
+// jd1 + j*(step/2) at which the node cosine c = ((q*(1 + e))/R - 1)/e satisfies |c| <= 1.
+//
+// Given:    win  window with its cached half-step Earth states; q  perihelion distance (au);
+//           e  eccentricity
+// Returned: found, and for that date the Earth's distance R (au) and c; found = false when
+//           no date of the window qualifies
 struct distance_scan_result {
   bool found = false;
   double r = 0.0;  // Earth's heliocentric distance at that date, au

@@ -119,10 +119,11 @@ TEST(Approach, SameBitsAsPairByPairSearch) {
   }
 }
 
-// A window built without its cached coarse states is searched the same way.
+// A window built without its cached coarse states and fine store is searched the same way.
 TEST(Approach, WindowWithoutCacheGivesSameBits) {
   earth_window bare = window();
   bare.coarse.clear();
+  bare.fine.reset();
   const orbit_elements eb{{0.7, 0.5, 120.0, 300.0, 12.0}};
   halves cached = fast(eb);
   halves plain;
@@ -206,6 +207,26 @@ TEST(Approach, HundredAuCut) {
   EXPECT_LT(lp.a1[4], 173.0);
   EXPECT_GE(lp.a1[0], JD_START);
   EXPECT_LE(lp.a1[0], JD_END);
+}
+
+// Orbits that run beside the Earth's path at their closest approach, so that the
+// refinement passes search long shallow valleys, and orbits whose closest approach lies a
+// millionth of an au from the Earth's path or less.
+TEST(Approach, GrazingOrbitsSameBitsAsPairByPairSearch) {
+  const orbit_elements orbits[] = {
+      {{0.99, 0.012, 100.0, 40.0, 0.05}},   // nearly the Earth's orbit, barely tilted
+      {{0.983, 0.0167, 283.0, 0.0, 0.0}},   // in the ecliptic, perihelion near the Earth's
+      {{1.0, 0.2, 10.0, 200.0, 0.5}},       // touching the Earth's path from outside
+      {{0.7, 0.3, 60.0, 120.0, 179.5}},     // retrograde, in the ecliptic
+      through_earth_at(JD_START + 200.25, 0.5, 3.0),
+      through_earth_at(JD_START + 17.0, 0.9, 89.0),
+  };
+  for (const orbit_elements& eb : orbits) {
+    const halves f = fast(eb);
+    const halves l = literal(eb);
+    EXPECT_EQ(0, std::memcmp(&f.a1, &l.a1, sizeof f.a1)) << describe(eb) << " half 1 " << f.a1[1] << " " << l.a1[1];
+    EXPECT_EQ(0, std::memcmp(&f.a2, &l.a2, sizeof f.a2)) << describe(eb) << " half 2 " << f.a2[1] << " " << l.a2[1];
+  }
 }
 
 }  // namespace

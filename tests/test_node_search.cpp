@@ -41,12 +41,15 @@ const met::earth_window& odd_window() {
   return w;
 }
 
-// The same year window with its caches dropped: every moment then comes from earthrv.
+// The same year window with its caches and its fine store dropped: every moment then comes
+// from earthrv.
 const met::earth_window& uncached_window() {
   static const met::earth_window w = [] {
     met::earth_window u = met::year_2000_window();
     u.coarse.clear();
+    u.coarse_longitude.clear();
     u.half.clear();
+    u.fine.reset();
     return u;
   }();
   return w;
