@@ -38,11 +38,22 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
 // |ARGS| >= 1.0000001; both happen only for a NaN in the input.
 double dcrit(const orbit_elements& orb1, const orbit_elements& orb2);
 
-// Closest approach of each half of orbit eb to the Earth over the window: half 1 from true
-// anomaly 0 deg upwards into app1, half 2 from 359 deg downwards into app2.
+// Closest approach of each half of a shower orbit to the Earth over a time window, i.e.
+// the minimum orbit intersection distance of the half after perihelion and of the half
+// before it.
 //
-// Returned: app positions dist and anomaly, and jd when dist <= 100 au; positions 2 and 3,
-//           and jd and anomaly when no point was accepted, keep what the caller held.
+// Given:    win   Earth time window [jd1, jd2] (Julian dates) with the Earth states of its
+//                 coarse grid jd1 + j*step, step = (jd2 - jd1)/365.25 days, and its fine
+//                 store (grids filled here on first use)
+//           eb    shower orbit: q (au), e, arg. of perihelion, node, inclination (deg)
+// Returned: app1  half 1, true anomalies from 0 deg upwards (after perihelion)
+//           app2  half 2, true anomalies from 359 deg downwards (before perihelion)
+//           app[dist]     smallest distance found (au), 1111.0 when no grid pair within
+//                         100 au was accepted
+//           app[anomaly]  true anomaly of the shower-orbit point there (deg)
+//           app[jd]       Julian date of the Earth position there, only when dist <= 100 au
+//           Positions 2 and 3, and jd and anomaly when nothing was accepted, keep what the
+//           caller held.
 void approach(const earth_window& win, const orbit_elements& eb, approach_result& app1, approach_result& app2);
 
 }  // namespace met
