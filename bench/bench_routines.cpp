@@ -1,6 +1,8 @@
 // Google Benchmark cases of the routines that dominate a radiants run:
 //   earthrv                        one Earth state
 //   earth_window                   the Earth states of the shared window grids (once per run)
+//   fine_grid                      one fine grid of the run's store: 200 Earth states and
+//                                  longitudes around a coarse moment (at most 366 per run)
 //   approach/literal, /fast        closest approach of both halves, on representative orbits;
 //                                  literal = one earthrv call per (anomaly, date) pair
 //   node_date_search/..., distance_scan/...   the window searches of W, A and H, both ways
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/earth.hpp"
@@ -78,6 +81,21 @@ void BM_earth_window(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_earth_window)->Unit(benchmark::kMicrosecond);
+
+// Filling one grid of the store, as the first search that ends its coarse pass on that
+// moment does; a fresh store for each, so that every iteration fills.
+void BM_fine_grid(benchmark::State& state) {
+  const met::earth_window& w = year_window();
+  met::fine_moments scratch;
+  std::int32_t j = 0;
+  for (auto _ : state) {
+    const met::fine_store store(w.jd1, w.step, static_cast<std::int32_t>(w.coarse.size()));
+    const met::fine_moments* g = store.grid(j, scratch);
+    benchmark::DoNotOptimize(g);
+    j = (j + 37) % 366;
+  }
+}
+BENCHMARK(BM_fine_grid)->Unit(benchmark::kMicrosecond);
 
 // ---- closest approach ----------------------------------------------------------------
 

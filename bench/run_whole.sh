@@ -1,48 +1,61 @@
 #!/usr/bin/env bash
 # Whole-run benchmark of the radiants program.
 #
-# Generates a catalogue of N plausible showers (default 1000) and runs on it, each run in a
-# scratch directory of its own with the log switched on:
-#   all-cores   radiants on every CPU the process may use
-#   one-core    radiants under taskset -c 0
-#   literal     radiants_literal (literal searches, nothing cached, one thread): the baseline
-# checks that the result table, the deviation list, debug.d, standard output and the exit
-# status are byte-identical across all runs, and prints the median wall times, showers per
-# second and the speed-up ratios. Then it runs radiants on catalogues of 1000 and 5000
-# showers under /usr/bin/time -v and prints their maximum resident set sizes.
-#
 # Usage: bench/run_whole.sh [N]
-# Environment: BUILD_DIR (default <repo>/build-bench), REPEATS (runs of each fast case,
-#   default 3), LITERAL_REPEATS (default 1), SEED (catalogue seed, default 20000101),
+#   Generates a catalogue of N plausible showers (default 1000) and runs on it, each run in a
+#   scratch directory of its own with the log switched on:
+#     all-cores   radiants on every CPU the process may use
+#     one-core    radiants under taskset -c 0
+#     literal     radiants_literal (literal searches, nothing cached, one thread): the baseline
+#   checks that the result table, the deviation list, debug.d, standard output and the exit
+#   status are byte-identical across all runs, and prints the median wall times, showers per
+#   second and the speed-up ratios. Then it runs radiants on catalogues of 1000 and 5000
+#   showers under /usr/bin/time -v and prints their maximum resident set sizes.
+#
+# Usage: bench/run_whole.sh --against [COMMIT] [CATALOGUE]
+#   Builds radiants of an earlier commit (default: the release commit named in
+#   $BASE_COMMIT_FILE, /work/baseline/base_commit unless set) in a temporary worktree, and
+#   runs it and the radiants of this tree alternately on the same catalogue (default: the
+#   whole published list of meteor showers), log on: both on one core (taskset -c 0), then
+#   both on every CPU. It checks that every output of every run is byte-identical to those of
+#   the earlier commit's first run and prints the median wall time of each case, the ratio
+#   earlier / this tree on one core and on all CPUs, and this tree's ratio one core / all
+#   CPUs.
+#
+# Environment: BUILD_DIR (default <repo>/build-bench), REPEATS (runs of each case, default 3;
+#   with --against 5), LITERAL_REPEATS (default 1), SEED (catalogue seed, default 20000101),
 #   MEMORY_SIZES (default "1000 5000"), KEEP=1 keeps the scratch directory.
-# Tools: cmake, bash, coreutils, cmp, awk, taskset, GNU time (/usr/bin/time).
+# Tools: cmake, git, bash, coreutils, cmp, awk, taskset, GNU time (/usr/bin/time).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-n=${1:-1000}
 build=${BUILD_DIR:-$root/build-bench}
-repeats=${REPEATS:-3}
 literal_repeats=${LITERAL_REPEATS:-1}
 seed=${SEED:-20000101}
 memory_sizes=${MEMORY_SIZES:-"1000 5000"}
+
+against=0
+if [ "${1:-}" = --against ]; then
+  against=1
+  shift
+fi
+if [ "$against" = 1 ]; then
+  repeats=${REPEATS:-5}
+else
+  repeats=${REPEATS:-3}
+fi
 
 for tool in /usr/bin/time taskset cmp awk; do
   command -v "$tool" >/dev/null || { echo "run_whole.sh: $tool is missing" >&2; exit 2; }
 done
 
-echo "== build ($build)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMET_BENCH=ON >/dev/null
-cmake --build "$build" --target radiants radiants_literal gen_catalogue -j"$(nproc)" >/dev/null
-fast=$build/radiants
-literal=$build/bench/radiants_literal
-gen=$build/bench/gen_catalogue
-
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/met_whole.XXXXXX")
-if [ "${KEEP:-0}" = 1 ]; then
-  echo "scratch directory kept: $scratch"
-else
-  trap 'rm -rf "$scratch"' EXIT
-fi
+base_tree=""
+cleanup() {
+  if [ -n "$base_tree" ]; then git -C "$root" worktree remove --force "$base_tree" >/dev/null 2>&1 || true; fi
+  if [ "${KEEP:-0}" = 1 ]; then echo "scratch directory kept: $scratch"; else rm -rf "$scratch"; fi
+}
+trap cleanup EXIT
 
 write_parameters() {  # directory
   cat >"$1/inparams.rad" <<'EOF'
@@ -65,10 +78,8 @@ Detailed log: 1 writes debug.d
 EOF
 }
 
-"$gen" "$n" "$seed" >"$scratch/showers.cat"
-
-# run NAME REPEAT COMMAND...: one run in its own directory; its wall time (s) and maximum
-# resident set size (KB) go to time.txt, its exit status to status.
+# run NAME REPEAT COMMAND...: one run in its own directory on $scratch/showers.cat; its wall
+# time (s) and maximum resident set size (KB) go to time.txt, its exit status to status.
 run() {
   local name=$1 rep=$2
   shift 2
@@ -80,6 +91,93 @@ run() {
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+wall() { cat "$scratch/$1".*/time.txt | awk '{print $1}' | median; }
+
+# Every run against the reference run, file by file; sets same=0 on a difference.
+compare_runs() {  # reference directory
+  local reference=$1
+  same=1
+  for dir in "$scratch"/*.*/; do
+    dir=${dir%/}
+    for f in radiants.tab radiants.dev debug.d stdout status; do
+      if ! cmp -s "$reference/$f" "$dir/$f"; then
+        echo "DIFFERENT: $(basename "$dir")/$f"
+        same=0
+      fi
+    done
+  done
+  if [ "$(cat "$reference/status")" != 0 ] || ! grep -q "Program successfully terminated." "$reference/stdout"; then
+    echo "note: the run did not complete (exit status $(cat "$reference/status")); times cover the showers before the stop"
+  fi
+  if [ "$same" = 1 ]; then
+    echo "outputs: table, deviation list, debug.d, stdout and exit status byte-identical across all $(ls -d "$scratch"/*.*/ | wc -l) runs"
+  fi
+}
+
+print_times() {  # number of showers, case names...
+  local n=$1
+  shift
+  echo
+  printf '%-14s %10s %14s %16s\n' case "wall (s)" "showers/s" "ms per shower"
+  for c in "$@"; do
+    awk -v c="$c" -v t="$(wall "$c")" -v n="$n" 'BEGIN {printf "%-14s %10.3f %14.1f %16.3f\n", c, t, (t > 0 ? n / t : 0), 1000 * t / n}'
+  done
+}
+
+if [ "$against" = 1 ]; then
+  commit=${1:-}
+  if [ -z "$commit" ]; then
+    base_file=${BASE_COMMIT_FILE:-/work/baseline/base_commit}
+    [ -r "$base_file" ] || { echo "run_whole.sh: name the commit to compare with ($base_file is missing)" >&2; exit 2; }
+    commit=$(tr -d '[:space:]' <"$base_file")
+  fi
+  catalogue=${2:-/work/baseline/mdc_all.cat}
+  [ -r "$catalogue" ] || { echo "run_whole.sh: cannot read the catalogue $catalogue" >&2; exit 2; }
+  sha=$(git -C "$root" rev-parse --verify "$commit^{commit}")
+
+  echo "== build this tree ($build)"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMET_BENCH=ON >/dev/null
+  cmake --build "$build" --target radiants -j"$(nproc)" >/dev/null
+  echo "== build $sha in a temporary worktree"
+  base_tree=$scratch/base-tree
+  git -C "$root" worktree add --detach "$base_tree" "$sha" >/dev/null 2>&1
+  cmake -S "$base_tree" -B "$scratch/base-build" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=OFF >/dev/null
+  cmake --build "$scratch/base-build" --target radiants -j"$(nproc)" >/dev/null
+  cp "$scratch/base-build/radiants" "$scratch/radiants-earlier"
+  cp "$build/radiants" "$scratch/radiants-this"
+
+  cp "$catalogue" "$scratch/showers.cat"
+  n=$(awk 'NF' "$scratch/showers.cat" | wc -l)
+  echo "== $catalogue ($n lines), $(nproc) usable CPUs; $repeats runs of each case, taken in turn"
+  for r in $(seq 1 "$repeats"); do
+    run earlier-1cpu "$r" taskset -c 0 "$scratch/radiants-earlier"
+    run this-1cpu "$r" taskset -c 0 "$scratch/radiants-this"
+  done
+  for r in $(seq 1 "$repeats"); do
+    run earlier-all "$r" "$scratch/radiants-earlier"
+    run this-all "$r" "$scratch/radiants-this"
+  done
+  compare_runs "$scratch/earlier-1cpu.1"
+  print_times "$n" earlier-1cpu this-1cpu earlier-all this-all
+  echo
+  awk -v e1="$(wall earlier-1cpu)" -v t1="$(wall this-1cpu)" -v ea="$(wall earlier-all)" -v ta="$(wall this-all)" 'BEGIN {
+    printf "earlier / this tree, one core:   %6.2fx\n", (t1 > 0 ? e1 / t1 : 0)
+    printf "earlier / this tree, all CPUs:   %6.2fx\n", (ta > 0 ? ea / ta : 0)
+    printf "this tree, one core / all CPUs:  %6.2fx\n", (ta > 0 ? t1 / ta : 0)
+  }'
+  [ "$same" = 1 ]
+  exit
+fi
+
+n=${1:-1000}
+echo "== build ($build)"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMET_BENCH=ON >/dev/null
+cmake --build "$build" --target radiants radiants_literal gen_catalogue -j"$(nproc)" >/dev/null
+fast=$build/radiants
+literal=$build/bench/radiants_literal
+gen=$build/bench/gen_catalogue
+
+"$gen" "$n" "$seed" >"$scratch/showers.cat"
 
 echo "== $n showers (seed $seed), $(nproc) usable CPUs; $repeats runs of each fast case, $literal_repeats of the baseline"
 for r in $(seq 1 "$repeats"); do
@@ -90,37 +188,10 @@ for r in $(seq 1 "$literal_repeats"); do
   run literal "$r" "$literal"
 done
 
-# Every run against the first all-cores run, file by file.
-reference=$scratch/all-cores.1
-same=1
-for dir in "$scratch"/*.*/; do
-  dir=${dir%/}
-  for f in radiants.tab radiants.dev debug.d stdout status; do
-    if ! cmp -s "$reference/$f" "$dir/$f"; then
-      echo "DIFFERENT: $(basename "$dir")/$f"
-      same=0
-    fi
-  done
-done
-if [ "$(cat "$reference/status")" != 0 ] || ! grep -q "Program successfully terminated." "$reference/stdout"; then
-  echo "note: the run did not complete (exit status $(cat "$reference/status")); times cover the showers before the stop"
-fi
-if [ "$same" = 1 ]; then
-  echo "outputs: table, deviation list, debug.d, stdout and exit status byte-identical across all $(ls -d "$scratch"/*.*/ | wc -l) runs"
-fi
-
-wall() { cat "$scratch/$1".*/time.txt | awk '{print $1}' | median; }
-t_all=$(wall all-cores)
-t_one=$(wall one-core)
-t_lit=$(wall literal)
+compare_runs "$scratch/all-cores.1"
+print_times "$n" all-cores one-core literal
 echo
-printf '%-12s %10s %14s %16s\n' case "wall (s)" "showers/s" "ms per shower"
-for c in all-cores one-core literal; do
-  t=$(wall "$c")
-  awk -v c="$c" -v t="$t" -v n="$n" 'BEGIN {printf "%-12s %10.2f %14.1f %16.3f\n", c, t, (t > 0 ? n / t : 0), 1000 * t / n}'
-done
-echo
-awk -v a="$t_all" -v o="$t_one" -v l="$t_lit" 'BEGIN {
+awk -v a="$(wall all-cores)" -v o="$(wall one-core)" -v l="$(wall literal)" 'BEGIN {
   printf "speed-up, literal / all-cores: %6.1fx\n", (a > 0 ? l / a : 0)
   printf "speed-up, literal / one-core:  %6.1fx\n", (o > 0 ? l / o : 0)
   printf "speed-up, one-core / all-cores: %5.2fx\n", (a > 0 ? o / a : 0)
