@@ -48,8 +48,8 @@ double dcrit(const orbit_elements& orb1, const orbit_elements& orb2);
 //           eb    shower orbit: q (au), e, arg. of perihelion, node, inclination (deg)
 // Returned: app1  half 1, true anomalies from 0 deg upwards (after perihelion)
 //           app2  half 2, true anomalies from 359 deg downwards (before perihelion)
-//           app[dist]     smallest distance found (au), 1111.0 when no grid pair within
-//                         100 au was accepted
+//           app[dist]     smallest distance found (au), NO_APPROACH_AU when no grid pair
+//                         within APPROACH_LIMIT_AU was accepted
 //           app[anomaly]  true anomaly of the shower-orbit point there (deg)
 //           app[jd]       Julian date of the Earth position there, only when dist <= 100 au
 //           Positions 2 and 3, and jd and anomaly when nothing was accepted, keep what the
