@@ -16,7 +16,8 @@
 #   Builds radiants of an earlier commit (default: the release commit named in
 #   $BASE_COMMIT_FILE, /work/baseline/base_commit unless set) in a temporary worktree, and
 #   runs it and the radiants of this tree alternately on the same catalogue (default: the
-#   whole published list of meteor showers), log on: both on one core (taskset -c 0), then
+#   whole published list of meteor showers, examples/mdc/streamfulldata.csv, imported with
+#   this tree's mdc-import), log on: both on one core (taskset -c 0), then
 #   both on every CPU. It checks that every output of every run is byte-identical to those of
 #   the earlier commit's first run and prints the median wall time of each case, the ratio
 #   earlier / this tree on one core and on all CPUs, and this tree's ratio one core / all
@@ -131,13 +132,18 @@ if [ "$against" = 1 ]; then
     [ -r "$base_file" ] || { echo "run_whole.sh: name the commit to compare with ($base_file is missing)" >&2; exit 2; }
     commit=$(tr -d '[:space:]' <"$base_file")
   fi
-  catalogue=${2:-/work/baseline/mdc_all.cat}
-  [ -r "$catalogue" ] || { echo "run_whole.sh: cannot read the catalogue $catalogue" >&2; exit 2; }
+  catalogue=${2:-}
+  [ -z "$catalogue" ] || [ -r "$catalogue" ] || { echo "run_whole.sh: cannot read the catalogue $catalogue" >&2; exit 2; }
   sha=$(git -C "$root" rev-parse --verify "$commit^{commit}")
 
   echo "== build this tree ($build)"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMET_BENCH=ON >/dev/null
-  cmake --build "$build" --target radiants -j"$(nproc)" >/dev/null
+  cmake --build "$build" --target radiants mdc-import -j"$(nproc)" >/dev/null
+  if [ -z "$catalogue" ]; then
+    catalogue=$scratch/mdc.cat
+    echo "== mdc-import examples/mdc/streamfulldata.csv -o $catalogue"
+    "$build/mdc-import" "$root/examples/mdc/streamfulldata.csv" -o "$catalogue"
+  fi
   echo "== build $sha in a temporary worktree"
   base_tree=$scratch/base-tree
   git -C "$root" worktree add --detach "$base_tree" "$sha" >/dev/null 2>&1
