@@ -21,7 +21,7 @@ cmake --build "$root/build-sanitize" -j"$jobs"
 # ThreadSanitizer: the runs of the shower pipeline on several threads (in process and as the
 # program) and the Earth-state store filled from several threads at once. A test that starts
 # threads belongs in this list.
-tsan_tests=(test_fine_store test_radiants_e2e test_bad_input_e2e test_golden_e2e)
+tsan_tests=(test_fine_store test_radiants_e2e test_extra_outputs_e2e test_bad_input_e2e test_golden_e2e)
 cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=ON -DMET_TSAN=ON >/dev/null
 cmake --build "$root/build-tsan" -j"$jobs" --target radiants elements "${tsan_tests[@]}"
 for t in "${tsan_tests[@]}"; do
