@@ -15,6 +15,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/parameters.sh"
 build=${BUILD_DIR:-$root/build-bench}
 n=${1:-100}
 catalogue=${2:-}
@@ -42,24 +43,7 @@ fi
 
 awk -v n="$n" 'NF && ++k <= n' "$catalogue" >"$scratch/showers.cat"
 count=$(wc -l <"$scratch/showers.cat")
-cat >"$scratch/inparams.rad" <<'EOF'
-Catalogue of the instruction count
-showers.cat
-Result table
-radiants.tab
-Deviation list
-radiants.dev
-Tolerance of LS, degrees
-5.0
-Tolerance of RA, degrees
-5.0
-Tolerance of DEC, degrees
-5.0
-Tolerance of Vg, km/s
-3.0
-Detailed log: 1 writes debug.d
-0
-EOF
+write_parameters "$scratch" 0
 
 (cd "$scratch" && taskset -c 0 valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$build/radiants" \
   >stdout 2>valgrind.txt)

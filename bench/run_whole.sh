@@ -30,6 +30,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/parameters.sh"
 build=${BUILD_DIR:-$root/build-bench}
 literal_repeats=${LITERAL_REPEATS:-1}
 seed=${SEED:-20000101}
@@ -58,26 +59,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-write_parameters() {  # directory
-  cat >"$1/inparams.rad" <<'EOF'
-Catalogue of the whole-run benchmark
-showers.cat
-Result table
-radiants.tab
-Deviation list
-radiants.dev
-Tolerance of LS, degrees
-5.0
-Tolerance of RA, degrees
-5.0
-Tolerance of DEC, degrees
-5.0
-Tolerance of Vg, km/s
-3.0
-Detailed log: 1 writes debug.d
-1
-EOF
-}
 
 # run NAME REPEAT COMMAND...: one run in its own directory on $scratch/showers.cat; its wall
 # time (s) and maximum resident set size (KB) go to time.txt, its exit status to status.
@@ -87,7 +68,7 @@ run() {
   local dir=$scratch/$name.$rep
   mkdir -p "$dir"
   cp "$scratch/showers.cat" "$dir/"
-  write_parameters "$dir"
+  write_parameters "$dir" 1
   (cd "$dir" && { /usr/bin/time -f "%e %M" -o time.txt "$@" >stdout 2>stderr; echo $? >status; } || true)
 }
 
@@ -209,7 +190,7 @@ for m in $memory_sizes; do
   dir=$scratch/memory.$m
   mkdir -p "$dir"
   "$gen" "$m" "$seed" >"$dir/showers.cat"
-  write_parameters "$dir"
+  write_parameters "$dir" 1
   (cd "$dir" && /usr/bin/time -v -o time_v.txt "$fast" >stdout 2>stderr || true)
   rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$dir/time_v.txt")
   printf '%6d showers: max RSS %8d KB\n' "$m" "$rss"
