@@ -14,23 +14,32 @@ void append_escaped(std::string& out, unsigned char c) {
 }
 
 // Length of the well-formed UTF-8 sequence of a printable character at s[i], or 0: an
-// ill-formed sequence, or a control character of the range U+0080..U+009F.
+// ill-formed sequence, or a control character of the range U+0080..U+009F (encoded as
+// 0xc2 0x80..0x9f).
 std::size_t printable_utf8(std::string_view s, std::size_t i) {
+  const std::size_t n = utf8_sequence_length(s, i);
+  if (n == 2 && static_cast<unsigned char>(s[i]) == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
   const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = at(i);
+  if (c < 0x80) return 1;
   std::size_t n = 0;
   unsigned char lo = 0x80, hi = 0xbf;  // the range of the second byte
   if (c >= 0xc2 && c <= 0xdf) {
     n = 2;
-    if (c == 0xc2) lo = 0xa0;
   } else if (c >= 0xe0 && c <= 0xef) {
     n = 3;
-    if (c == 0xe0) lo = 0xa0;
+    if (c == 0xe0) lo = 0xa0;  // no overlong forms
     if (c == 0xed) hi = 0x9f;  // no surrogates
   } else if (c >= 0xf0 && c <= 0xf4) {
     n = 4;
-    if (c == 0xf0) lo = 0x90;
-    if (c == 0xf4) hi = 0x8f;
+    if (c == 0xf0) lo = 0x90;  // no overlong forms
+    if (c == 0xf4) hi = 0x8f;  // nothing above U+10FFFF
   } else {
     return 0;
   }
@@ -40,8 +49,6 @@ std::size_t printable_utf8(std::string_view s, std::size_t i) {
   }
   return n;
 }
-
-}  // namespace
 
 std::string shown_name(const std::string& file_name) {
   if (file_name.empty()) return "(empty file name)";

@@ -2,10 +2,16 @@
 // Pieces of the one-line messages that the text units put into a file_fault: how a file
 // name, a piece of the file's text and a system error are shown.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace met::textio {
+
+// Length of the well-formed UTF-8 sequence that starts at s[i] (1 for ASCII), or 0 when
+// the bytes there are not one (a stray continuation byte, an overlong form, a surrogate, a
+// value above U+10FFFF, a sequence cut short).
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i);
 
 // The file as a message names it: control bytes (NUL, ESC, ...) and bytes that are not part
 // of a printable UTF-8 character as \xNN, so that a name read from a file never cuts a

@@ -9,11 +9,6 @@
 
 namespace met::report {
 
-// Length of the well-formed UTF-8 sequence that starts at s[i] (1 for ASCII), or 0 when
-// the bytes there are not one (a stray continuation byte, an overlong form, a surrogate, a
-// value above U+10FFFF, a sequence cut short).
-std::size_t utf8_sequence_length(std::string_view s, std::size_t i);
-
 // Text made safe for HTML and SVG, in element content and in quoted attribute values:
 // & < > " ' become character references; every other control character but tab and line
 // feed becomes U+FFFD, so no byte of input can open markup or end an attribute.
