@@ -1,6 +1,13 @@
 #include "methods/prediction.hpp"
 
+#include <cmath>
+#include <limits>
+
+#include "common/angles.hpp"
+#include "common/constants.hpp"
 #include "methods/methods.hpp"
+#include "methods/node_placement.hpp"
+#include "methods/window_search.hpp"
 
 namespace met {
 
@@ -26,6 +33,32 @@ const std::array<method_entry, 6> method_table{{
     {'H', [](const method_inputs& in, const node_dates& fb) { return hmeth(*in.win, in.orbit, fb); }},
     {'P', [](const method_inputs& in, const node_dates&) { return pmeth(in.approaches, in.orbit); }},
 }};
+
+double jd_of_solar_longitude(double ls_deg) {
+  const double m = millennia_from_longitude(earth_longitude_deg(ls_deg));
+  return JD2000 + m * MILLENNIUM;
+}
+
+namespace {
+
+// Date of the node date search for a heliocentric longitude, brought into [0, 360) deg.
+double passage_date(double lon_deg, const earth_window& win) {
+  double lon = std::fmod(lon_deg, 360.0);
+  if (lon < 0) lon = lon + 360;
+  if (!(lon < 360)) lon = 0;  // a tiny negative angle plus 360 rounds to 360
+  const node_capture cap = node_date_search(win, lon * RAD, true, win.jd1);
+  return cap.moment ? cap.moment->jd : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+node_dates node_passage_dates(const orbit_elements& orbit, const earth_window& win) {
+  const bool arg_above_180 = orbit[el::arg] > 180;
+  const double ascending = orbit[el::node];
+  const double descending = ascending + 180;
+  return {passage_date(uses_descending_node(true, arg_above_180) ? descending : ascending, win),
+          passage_date(uses_descending_node(false, arg_above_180) ? descending : ascending, win)};
+}
 
 method_runs run_methods(const orbit_elements& orbit, const node_dates& qb_dates, const earth_window& win) {
   method_runs runs;

@@ -45,6 +45,29 @@ struct method_runs {
   std::optional<consistency_stop> stop;               // the check that ended method `completed`
 };
 
+// Julian date at which the Earth's mean longitude equals the catalogue solar longitude + 180 deg.
+//
+// Given:    ls_deg  catalogue solar longitude (deg)
+// Returned: Julian date: JD2000 + m*365250 with m the Julian millennia from J2000.0
+//
+// Notes: LS + 180 is brought below 360 by one subtraction only, so values far outside
+// [0, 360) are not reduced.
+double jd_of_solar_longitude(double ls_deg);
+
+// The dates at which the Earth passes the heliocentric longitudes of an orbit's two nodes:
+// the dates of the Q- and B-methods for an orbit without an observed solar longitude.
+//
+// Given:    orbit  q (au), e, arg, node, incl (deg); win  the Earth time window
+// Returned: for solution 1 and solution 2 the date of the node date search over the window
+//           (as the W-method searches, best difference kept) for the longitude of that
+//           solution's node, brought into [0, 360) deg first; for a node longitude that is
+//           not a number, not a number
+//
+// Notes: solution 1 is the node after perihelion: the descending node (longitude node + 180)
+// of an orbit with arg <= 180 deg and the ascending node (node) of one with arg > 180 deg;
+// solution 2 is the other node.
+node_dates node_passage_dates(const orbit_elements& orbit, const earth_window& win);
+
 // The closest approaches and all methods, in order, for one orbit.
 //
 // Given:    orbit  q (au), e, arg, node, incl (deg); qb_dates  the dates at which Q and B

@@ -3,19 +3,12 @@
 #include <array>
 #include <span>
 
-#include "common/angles.hpp"
-#include "common/constants.hpp"
 #include "methods/prediction.hpp"
 #include "radiants/deviations.hpp"
 #include "radiants/report_rows.hpp"
 #include "radiants/table_text.hpp"
 
 namespace met {
-
-double jd_of_solar_longitude(double ls_deg) {
-  const double m = millennia_from_longitude(earth_longitude_deg(ls_deg));
-  return JD2000 + m * MILLENNIUM;
-}
 
 namespace {
 

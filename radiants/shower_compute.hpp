@@ -17,15 +17,6 @@
 
 namespace met {
 
-// Julian date at which the Earth's mean longitude equals the catalogue solar longitude + 180 deg.
-//
-// Given:    ls_deg  catalogue solar longitude (deg)
-// Returned: Julian date: JD2000 + m*365250 with m the Julian millennia from J2000.0
-//
-// Notes: LS + 180 is brought below 360 by one subtraction only, so values far outside
-// [0, 360) are not reduced.
-double jd_of_solar_longitude(double ls_deg);
-
 // What every shower of a run is computed with.
 struct shower_settings {
   const earth_window* win = nullptr;             // the run's Earth time window, shared read-only

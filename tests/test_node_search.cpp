@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/earth.hpp"
 #include "common/records.hpp"
+#include "methods/prediction.hpp"
 #include "methods/window_search.hpp"
 #include "reference_node_search.hpp"
 #include "tests/method_test_support.hpp"
@@ -230,6 +232,40 @@ TEST(DistanceScan, EdgeOrbits) {
       EXPECT_LE(std::abs(r->c), 1.0) << c.name;
       EXPECT_GT(r->r, 0.98) << c.name;
       EXPECT_LT(r->r, 1.02) << c.name;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The dates of an orbit's node passages: solution 1 is the node after perihelion, the
+// descending node for arg <= 180 deg and the ascending one above; the Earth stands at the
+// node's heliocentric longitude on each date (to the fine step of the search), also for a
+// node given outside [0, 360).
+TEST(NodePassageDates, TheEarthStandsAtEachNode) {
+  struct passage_case {
+    const char* name;
+    double arg, node;
+    double lon1, lon2;  // heliocentric longitudes of the nodes of solutions 1 and 2, deg
+  };
+  const passage_case cases[] = {
+      {"arg below 180: descending node first", 112.0, 59.0, 239.0, 59.0},
+      {"arg above 180: ascending node first", 300.0, 139.0, 139.0, 319.0},
+      {"node beyond one turn", 150.0, 400.0, 220.0, 40.0},
+      {"negative node", 200.0, -10.0, 350.0, 170.0},
+  };
+  for (const passage_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const met::node_dates d = met::node_passage_dates({{0.6, 0.9, c.arg, c.node, 30.0}}, year_window());
+    for (const auto& [jd, lon] : {std::pair{d.after_perihelion, c.lon1}, std::pair{d.before_perihelion, c.lon2}}) {
+      EXPECT_GE(jd, year_window().jd1);
+      EXPECT_LE(jd, year_window().jd2);
+      const met::earth_state s = met::earthrv((jd - 2451545.0) / 36525.0);
+      double at = std::atan2(s.y, s.x) / (ref_pi / 180);
+      if (at < 0) at += 360;
+      EXPECT_LT(std::abs(std::remainder(at - lon, 360.0)), 0.02) << lon;
     }
   }
 }
