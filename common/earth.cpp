@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/angles.hpp"
+#include "common/orbit_geometry.hpp"
 
 namespace met {
 
@@ -106,23 +107,22 @@ earth_state earthrv(double t) {
   const double sin_nu = std::sin(nu);
   const double r = (a * (1 - e2)) / (1 + e * cos_nu);
 
-  const double cO = std::cos(node), sO = std::sin(node);
-  const double ci = std::cos(incl), si = std::sin(incl);
+  const plane_orientation plane{std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)};
 
   // Position from the argument of latitude.
   const double u = (varpi + nu) - node;
-  const double cu = std::cos(u), su = std::sin(u);
-  s.x = r * (cu * cO - su * ci * sO);
-  s.y = r * (cu * sO + su * ci * cO);
-  s.z = r * su * si;
+  const vector3 p = in_orbital_plane(r, std::cos(u), std::sin(u), plane);
+  s.x = p.x;
+  s.y = p.y;
+  s.z = p.z;
 
   // Speed by vis-viva and the direction of motion within the orbital plane: psi is the angle
   // between the direction of motion and the radius, taken without a near-zero case (a zero
   // sine-part gives atan(+-inf) = pi/2 by itself).
   const double v = K_GAUSS * std::sqrt(2 / r - 1 / a);
-  const double D = std::sqrt(1 + e2 + 2 * e * cos_nu);
-  const double S = -e * sin_nu / D;
-  const double C = (1 + e * cos_nu) / D;
+  const flight_direction dir = flight_direction_at(e, cos_nu, sin_nu);
+  const double S = dir.s;
+  const double C = dir.c;
   const double theta = std::abs(std::atan(C / S));
   double psi;
   if (S >= 0) {
@@ -131,10 +131,10 @@ earth_state earthrv(double t) {
     psi = C >= 0 ? PI - theta : PI + theta;
   }
   const double w = (nu + (varpi - node)) - psi;
-  const double cw = std::cos(w), sw = std::sin(w);
-  s.vx = -v * (cw * cO - sw * ci * sO);
-  s.vy = -v * (cw * sO + sw * ci * cO);
-  s.vz = -v * sw * si;
+  const vector3 vel = in_orbital_plane(-v, std::cos(w), std::sin(w), plane);
+  s.vx = vel.x;
+  s.vy = vel.y;
+  s.vz = vel.z;
   return s;
 }
 

@@ -26,6 +26,7 @@
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
+#include "common/orbit_geometry.hpp"
 #include "geometry/closest_pair.hpp"
 #include "geometry/geometry.hpp"
 
@@ -45,17 +46,17 @@ struct position {
 
 // Shower orbit, with the trigonometry of its fixed angles done once.
 struct shower_orbit {
-  double p;             // q(1 + e), au
+  double p;                 // q(1 + e), au
   double e;
-  double arg_deg;       // argument of perihelion, deg
-  double cn, sn, ci, si;  // cos, sin of node and inclination
+  double arg_deg;           // argument of perihelion, deg
+  plane_orientation plane;  // of node and inclination
 };
 
 shower_orbit make_shower_orbit(const orbit_elements& orbit) {
   const double node = orbit[el::node] * RAD;
   const double incl = orbit[el::incl] * RAD;
-  return {orbit[el::q] * (1 + orbit[el::e]), orbit[el::e],  orbit[el::arg],      std::cos(node),
-          std::sin(node),             std::cos(incl), std::sin(incl)};
+  return {orbit[el::q] * (1 + orbit[el::e]), orbit[el::e], orbit[el::arg],
+          {std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)}};
 }
 
 // Heliocentric ecliptic position of the shower-orbit point at true anomaly v_deg (au).
@@ -63,8 +64,8 @@ position orbit_point(const shower_orbit& o, double v_deg) {
   const double den = 1 + o.e * std::cos(v_deg * RAD);
   const double r = den < 1e-12 ? FAR_AU : o.p / den;
   const double u = (o.arg_deg + v_deg) * RAD;
-  const double cu = std::cos(u), su = std::sin(u);
-  return {r * (cu * o.cn - su * o.ci * o.sn), r * (cu * o.sn + su * o.ci * o.cn), r * su * o.si};
+  const vector3 p = in_orbital_plane(r, std::cos(u), std::sin(u), o.plane);
+  return {p.x, p.y, p.z};
 }
 
 // One grid of a pass: start + j*step for j = 0 .. n (n < 0: empty).

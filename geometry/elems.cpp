@@ -5,6 +5,7 @@
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
+#include "common/orbit_geometry.hpp"
 #include "common/run_stop.hpp"
 
 namespace met {
@@ -55,7 +56,7 @@ orbit_elements elems(double x, double y, double z, double vx, double vy, double 
   // True anomaly, on the outgoing half [0, pi] while receding from the Sun.
   double v = std::numeric_limits<double>::quiet_NaN();
   if (e >= SMALL) {
-    double cos_v = (((q * (1 + e)) / r) - 1) / e;
+    double cos_v = anomaly_cosine_at(q, e, r);
     v = angle_from_computed_cosine(cos_v, " ERROR IN ELEMS; CF0");
     if (sigma > 0) v = TWO_PI - v;
   }

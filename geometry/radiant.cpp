@@ -22,6 +22,7 @@
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
+#include "common/orbit_geometry.hpp"
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
 #include "geometry/geometry.hpp"
@@ -54,9 +55,9 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
   const double cos_v = std::cos(v);
   const double sin_v = std::sin(v);
   const double r = (q * (1 + e)) / (1 + e * cos_v);
-  const double d = std::sqrt((1 + e * e) + (2 * e) * cos_v);
-  const double s_dir = (-e * sin_v) / d;
-  const double c_dir = (1 + e * cos_v) / d;
+  const flight_direction dir = flight_direction_at(e, cos_v, sin_v);
+  const double s_dir = dir.s;
+  const double c_dir = dir.c;
 
   const double qkontr = s_dir * s_dir + c_dir * c_dir;
   if (std::abs(qkontr - 1) > CHECK_TOL) {
@@ -76,12 +77,9 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
   const double w = (eb[el::arg] + v_deg) * RAD - psi;
   const double node = eb[el::node] * RAD;
   const double incl = eb[el::incl] * RAD;
-  const double cw = std::cos(w), sw = std::sin(w);
-  const double cn = std::cos(node), sn = std::sin(node);
-  const double ci = std::cos(incl), si = std::sin(incl);
-  const double vx = -vh * (cw * cn - sw * ci * sn);
-  const double vy = -vh * (cw * sn + sw * ci * cn);
-  const double vz = -vh * sw * si;
+  const plane_orientation plane{std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)};
+  const vector3 vel = in_orbital_plane(-vh, std::cos(w), std::sin(w), plane);
+  const double vx = vel.x, vy = vel.y, vz = vel.z;
 
   const double av = std::sqrt((vx * vx + vy * vy) + vz * vz);
   if (std::abs(vh - av) > CHECK_TOL) stop_with("  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).");

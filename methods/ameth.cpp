@@ -10,6 +10,7 @@
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
+#include "common/orbit_geometry.hpp"
 #include "common/run_stop.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
@@ -42,7 +43,6 @@ constexpr double SIN_ARG_ZERO_BEFORE = 1e-12;
 struct apsides_setup {
   const earth_window& win;
   const orbit_elements& orbit;
-  double q_times_1pe;  // q*(1 + e), au
   double px, py, pz;   // unit vector Sun -> perihelion, ecliptic J2000.0
   double sin_i;        // sine of the catalogue inclination
 };
@@ -153,7 +153,7 @@ void apsides_solution(const apsides_setup& s, bool after, iteration_state& st, d
       return;
     }
     st.r = cap.r;
-    st.c = (s.q_times_1pe / st.r - 1) / orbit[el::e];
+    st.c = anomaly_cosine_at(orbit[el::q], orbit[el::e], st.r);
     if (!(std::abs(st.c) <= 1) || pass >= MAX_PASSES) return;
   }
 }
@@ -196,10 +196,11 @@ method_result ameth(const earth_window& win, const orbit_elements& orbit, const 
   const double so = std::sin(node), co = std::cos(node);
   const double si = std::sin(incl), ci = std::cos(incl);
 
-  apsides_setup s{win, orbit, q * (1 + e), 0.0, 0.0, 0.0, si};
-  s.px = cw * co - (sw * ci) * so;
-  s.py = cw * so + (sw * ci) * co;
-  s.pz = sw * si;
+  apsides_setup s{win, orbit, 0.0, 0.0, 0.0, si};
+  const vector3 perihelion = in_orbital_plane(1.0, cw, sw, {co, so, ci, si});
+  s.px = perihelion.x;
+  s.py = perihelion.y;
+  s.pz = perihelion.z;
   const double rq = std::sqrt((s.px * s.px + s.py * s.py) + s.pz * s.pz);
   if (std::abs(rq - 1) > UNIT_TOLERANCE) stop_with("  ERROR IN SUBROUTINE `AMETH` (RQ.NE.1).");
 

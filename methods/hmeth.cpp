@@ -7,6 +7,7 @@
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
+#include "common/orbit_geometry.hpp"
 #include "common/earth.hpp"
 #include "common/run_stop.hpp"
 #include "geometry/geometry.hpp"
@@ -83,7 +84,7 @@ bool iterate_point(const earth_window& win, const orbit_elements& orbit, double 
     it.earth = node_date_search(win, it.pt.lp, /*keep_best=*/true, next_fallback(sol, fallback_jd));
     record_moment(it.earth, sol);
 
-    it.c = ((q * (1 + e)) / it.earth.r - 1) / e;
+    it.c = anomaly_cosine_at(q, e, it.earth.r);
     if (std::abs(it.c) > COSINE_TOLERANCE) return false;
     if (std::abs(it.earth.r - it.r) < CONVERGED_AU) return true;
     it.r = it.earth.r;

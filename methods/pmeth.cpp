@@ -7,6 +7,7 @@
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
+#include "common/orbit_geometry.hpp"
 #include "common/earth.hpp"
 #include "common/run_stop.hpp"
 #include "geometry/geometry.hpp"
@@ -16,15 +17,9 @@ namespace met {
 
 namespace {
 
-// Orientation of the catalogue orbit's plane, shared by both solutions.
-struct plane_terms {
-  double c_node, s_node;  // cosine and sine of the ascending node
-  double c_incl, s_incl;  // cosine and sine of the inclination
-};
-
 // One solution of the P-method from a closest approach: every position of the radiant
 // record and of the new orbit, and the D-criterion.
-method_solution p_solution(const approach_point& app, const orbit_elements& eb, const plane_terms& pl) {
+method_solution p_solution(const approach_point& app, const orbit_elements& eb, const plane_orientation& pl) {
   radiant_result res{};
   orbit_elements eb_new{};
   const double k = K_GAUSS;
@@ -34,11 +29,12 @@ method_solution p_solution(const approach_point& app, const orbit_elements& eb, 
   const double e = eb[el::e];
 
   // HFI, the angle between the direction of motion and the direction to the Sun at the
-  // catalogue orbit's closest point: CH its cosine, SH its sine.
+  // catalogue orbit's closest point: CH its cosine, SH its sine, which are the S and C of the
+  // direction of motion relative to the radius vector.
   const double nu = app.anomaly_deg * RAD;
-  const double w = std::sqrt((e * e + 1) + 2 * e * std::cos(nu));
-  const double ch = -e * std::sin(nu) / w;
-  const double sh = (1 + e * std::cos(nu)) / w;
+  const flight_direction dir = flight_direction_at(e, std::cos(nu), std::sin(nu));
+  const double ch = dir.s;
+  const double sh = dir.c;
   if (std::abs(ch * ch + sh * sh - 1) > 1e-12) {
     throw consistency_stop({"", "  ERROR IN SUBROUTINE `PMETH` ((SIN**2(HFI) + COS**2(VFI).NE.1)."});
   }
@@ -71,10 +67,11 @@ method_solution p_solution(const approach_point& app, const orbit_elements& eb, 
 
   // Velocity along the catalogue orbit's direction of motion at its closest point (ecliptic).
   const double a = (eb[el::arg] + app.anomaly_deg) * RAD - hfi;
-  const double ca = std::cos(a), sa = std::sin(a);
-  const double vx = -(vm * (ca * pl.c_node - sa * pl.c_incl * pl.s_node));
-  const double vy = -(vm * (ca * pl.s_node + sa * pl.c_incl * pl.c_node));
-  const double vz = -(vm * (sa * pl.s_incl));
+  const double sa = std::sin(a);
+  const vector3 vel = in_orbital_plane(-vm, std::cos(a), sa, pl);
+  // Each component is negated after the product with the speed, so the height is
+  // -(vm (sin a sin i)), a product grouped otherwise than in_orbital_plane's.
+  const double vx = vel.x, vy = vel.y, vz = -(vm * (sa * pl.sin_incl));
 
   // Plane of the new orbit from the angular momentum per unit mass.
   const double hx = y * vz - z * vy;
@@ -170,7 +167,7 @@ method_solution p_solution(const approach_point& app, const orbit_elements& eb, 
 method_result pmeth(const closest_approaches& approaches, const orbit_elements& orbit) {
   const double node = orbit[el::node] * RAD;
   const double incl = orbit[el::incl] * RAD;
-  const plane_terms pl{std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)};
+  const plane_orientation pl{std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)};
 
   method_result out;
   const std::optional<approach_point>& app1 = approaches.after_perihelion;

@@ -11,6 +11,7 @@
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
+#include "common/orbit_geometry.hpp"
 
 namespace met {
 
@@ -133,12 +134,11 @@ std::optional<distance_point> distance_scan(const earth_window& win, double q, d
   const std::int32_t n = grid_steps(win.jd1, win.jd2, h);
   const bool cached = n >= 0 && static_cast<std::size_t>(n) + 1 == win.half.size();
 
-  const double qa = q * (1 + e);
   for (std::int32_t j = 0; j <= n; ++j) {
     const earth_state s = cached ? win.half[static_cast<std::size_t>(j)]
                                  : earthrv(centuries_since_j2000(win.jd1 + static_cast<double>(j) * h));
     const double r = std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
-    const double c = (qa / r - 1) / e;
+    const double c = anomaly_cosine_at(q, e, r);
     if (std::abs(c) <= 1) return distance_point{r, c};
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
+#include "common/orbit_geometry.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
 #include "methods/window_search.hpp"
@@ -23,7 +24,7 @@ namespace {
 // at perihelion or aphelion, and is pulled back to exactly +-1. A cosine that is not a
 // number passes the test and gives a true anomaly that is not a number.
 std::optional<double> anomaly_at_distance(double q, double e, double r) {
-  double cos_v = ((q * (1 + e)) / r - 1) / e;
+  double cos_v = anomaly_cosine_at(q, e, r);
   if (std::abs(cos_v) > 1.000001) return std::nullopt;
   return angle_from_cosine(cos_v);
 }
