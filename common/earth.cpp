@@ -23,8 +23,6 @@ double reduce_turns(double x) {
   return x;
 }
 
-}  // namespace
-
 // The series. The Earth's mean orbit is a Keplerian ellipse whose elements drift secularly.
 // They are given in the non-singular set that stays defined for a circular orbit in the
 // reference plane: the semi-major axis a (au, constant), the mean longitude
@@ -42,7 +40,9 @@ double reduce_turns(double x) {
 // argument in Julian centuries. The position is thus the barycentre's on its mean orbit,
 // without periodic terms; the Earth's centre lies up to about 4,700 km (3e-5 au) from it.
 // Every printed result depends on the coefficients to their last digit.
-earth_mean_elements earth_elements(double t) {
+// Inlined into earthrv, which runs for every moment a search visits: a call there would cost a
+// few percent of a whole run.
+[[gnu::always_inline]] inline earth_mean_elements mean_elements(double t) {
   constexpr double a = 1.00000101778;
   constexpr double L1 = 628.307584918, L2 = -9.9189e-8, L3 = 7.3e-13;  // with L0 of constants.hpp
   constexpr double K0 = -0.0037408165, K1 = -8.2266699e-5, K2 = 2.748939e-7, K3 = 1.04217e-9;
@@ -89,11 +89,15 @@ earth_mean_elements earth_elements(double t) {
   return m;
 }
 
+}  // namespace
+
+earth_mean_elements earth_elements(double t) { return mean_elements(t); }
+
 // The state from the mean elements: the position from the argument of latitude on the
 // ellipse, the velocity from vis-viva and the angle between the direction of motion and the
 // radius.
 earth_state earthrv(double t) {
-  const earth_mean_elements m = earth_elements(t);
+  const earth_mean_elements m = mean_elements(t);
   const double a = m.a;
   const double e = m.e;
   const double varpi = m.perihelion_longitude;
