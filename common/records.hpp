@@ -3,7 +3,7 @@
 //
 // The records are named types over fixed-size arrays so that a signature tells what goes
 // in and out; positions are addressed with the index names below (0-based), e.g.
-// eb[el::node] is the longitude of the ascending node.
+// orbit[el::node] is the longitude of the ascending node.
 
 #include <array>
 #include <cstddef>

@@ -12,21 +12,21 @@ namespace met {
 // The radiant, geocentric speed and heliocentric speed seen from the Earth when it stands at
 // a given point of a meteoroid orbit.
 //
-// Given:    eb             orbit: q (au), e, arg. of perihelion, node, inclination (deg),
+// Given:    orbit          orbit: q (au), e, arg. of perihelion, node, inclination (deg),
 //                          ecliptic J2000.0
 //           v_deg          true anomaly of the orbit point (deg)
 //           vxe, vye, vze  heliocentric velocity of the Earth, EQUATORIAL J2000.0 (au/day)
-// Returned: res[ra], res[dec]  radiant, equatorial J2000.0 (deg); RA in [0, 360]
-//           res[vg]            geocentric speed (km/s)
-//           res[vh]            heliocentric speed of the meteoroid at the point (km/s)
-//           res[ls] and res[jd] are left as the caller set them.
+// Returned: out[ra], out[dec]  radiant, equatorial J2000.0 (deg); RA in [0, 360]
+//           out[vg]            geocentric speed (km/s)
+//           out[vh]            heliocentric speed of the meteoroid at the point (km/s)
+//           out[ls] and out[jd] are left as the caller set them.
 //
 // Throws consistency_stop when one of its four checks (tolerance 1e-9, speeds in au/day)
 // fails, in this order: HFI (the direction of motion is not a unit pair; a second line
 // gives QKONTR), VE and VH (the ecliptic and the equatorial velocity do not have the
 // vis-viva length), A (the direction cosines of the radiant are not a unit pair). A NaN in
 // the input fires no check and is carried into the result.
-void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, double vze, radiant_result& res);
+void radiant(const orbit_elements& orbit, double v_deg, double vxe, double vye, double vze, radiant_result& out);
 
 // D-criterion of Southworth and Hawkins between two orbits: a dimensionless distance built
 // from the differences of q (au), e, the orbital planes and the longitudes of perihelion.

@@ -44,9 +44,9 @@ std::string list_line_text(textio::list_line& line) {
 
 }  // namespace
 
-void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, double vze, radiant_result& res) {
-  const double q = eb[el::q];
-  const double e = eb[el::e];
+void radiant(const orbit_elements& orbit, double v_deg, double vxe, double vye, double vze, radiant_result& out) {
+  const double q = orbit[el::q];
+  const double e = orbit[el::e];
   const obliquity_terms obl = obliquity();
 
   // Orbit point: heliocentric distance and the direction of motion relative to the radius
@@ -74,9 +74,9 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
 
   // Heliocentric velocity of the meteoroid, ecliptic (au/day).
   const double vh = K_GAUSS * std::sqrt(2 / r - (1 - e) / q);
-  const double w = (eb[el::arg] + v_deg) * RAD - psi;
-  const double node = eb[el::node] * RAD;
-  const double incl = eb[el::incl] * RAD;
+  const double w = (orbit[el::arg] + v_deg) * RAD - psi;
+  const double node = orbit[el::node] * RAD;
+  const double incl = orbit[el::incl] * RAD;
   const plane_orientation plane{std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)};
   const vector3 vel = in_orbital_plane(-vh, std::cos(w), std::sin(w), plane);
   const double vx = vel.x, vy = vel.y, vz = vel.z;
@@ -113,10 +113,10 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
     ra = quadrant_angle(sa, ca, CHECK_TOL);
   }
 
-  res[radiant_field::ra] = ra / RAD;
-  res[radiant_field::dec] = dec / RAD;
-  res[radiant_field::vg] = vg * AU_KM / DAY_S;
-  res[radiant_field::vh] = vh * AU_KM / DAY_S;
+  out[radiant_field::ra] = ra / RAD;
+  out[radiant_field::dec] = dec / RAD;
+  out[radiant_field::vg] = vg * AU_KM / DAY_S;
+  out[radiant_field::vh] = vh * AU_KM / DAY_S;
 }
 
 }  // namespace met

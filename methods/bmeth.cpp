@@ -37,7 +37,8 @@ node_adjustment closest_member(const orbit_elements& orbit, double v_deg, double
   const double q = orbit[el::q];
   const double e = orbit[el::e];
   const double cos_v = std::cos(v_deg * RAD);
-  node_adjustment adj{orbit};
+  node_adjustment adj;
+  adj.orbit = orbit;
   adj.orbit[el::q] = ((1 + e * cos_v) * r) / (1 + e);
   double best = NO_TRIAL_BOUND;
   // Family member with eccentricity e_trial: its perihelion distance puts the node at the

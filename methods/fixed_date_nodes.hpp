@@ -79,10 +79,10 @@ struct node_adjustment {
 template <class Adjust>
 void solve_node_at_date(double jd, double v_deg, Adjust& adjust, method_solution& sol) {
   const earth_at_date earth = earth_at(jd);
-  radiant_result res{};
-  res[radiant_field::ls] = earth.lon / RAD;
-  res[radiant_field::jd] = jd;
-  sol.radiant[radiant_field::ls] = res[radiant_field::ls];
+  radiant_result record{};
+  record[radiant_field::ls] = earth.lon / RAD;
+  record[radiant_field::jd] = jd;
+  sol.radiant[radiant_field::ls] = record[radiant_field::ls];
   sol.radiant[radiant_field::jd] = jd;
 
   const node_adjustment adj = adjust(v_deg, earth.r);
@@ -90,9 +90,9 @@ void solve_node_at_date(double jd, double v_deg, Adjust& adjust, method_solution
   if (!adj.reaches) return;
   sol.change = adj.change;
 
-  res[radiant_field::ls] = solar_longitude_deg(res[radiant_field::ls]);
-  radiant(adj.orbit, v_deg, earth.vx, earth.vy, earth.vz, res);
-  sol.set_radiant(res);
+  record[radiant_field::ls] = solar_longitude_deg(record[radiant_field::ls]);
+  radiant(adj.orbit, v_deg, earth.vx, earth.vy, earth.vz, record);
+  sol.set_radiant(record);
 }
 
 // Both nodes: the one after perihelion into solution 1, the one before it into solution 2.

@@ -50,11 +50,11 @@ inline double next_fallback(const method_solution& sol, double given_jd) {
 // Earth's distance 0, which no orbit meets).
 inline radiant_result radiant_at_node_date(const orbit_elements& adjusted, double v_deg, const node_capture& earth) {
   const node_moment& m = earth.moment.value();
-  radiant_result res{};
-  res[radiant_field::ls] = solar_longitude_deg(m.earth_lon_deg);
-  res[radiant_field::jd] = m.jd;
-  radiant(adjusted, v_deg, earth.vx, earth.vy, earth.vz, res);
-  return res;
+  radiant_result radiant_out{};
+  radiant_out[radiant_field::ls] = solar_longitude_deg(m.earth_lon_deg);
+  radiant_out[radiant_field::jd] = m.jd;
+  radiant(adjusted, v_deg, earth.vx, earth.vy, earth.vz, radiant_out);
+  return radiant_out;
 }
 
 }  // namespace met

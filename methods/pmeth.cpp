@@ -19,14 +19,14 @@ namespace {
 
 // One solution of the P-method from a closest approach: every position of the radiant
 // record and of the new orbit, and the D-criterion.
-method_solution p_solution(const approach_point& app, const orbit_elements& eb, const plane_orientation& pl) {
-  radiant_result res{};
-  orbit_elements eb_new{};
+method_solution p_solution(const approach_point& app, const orbit_elements& orbit, const plane_orientation& pl) {
+  radiant_result record{};
+  orbit_elements new_orbit{};
   const double k = K_GAUSS;
   const double k2 = k * k;
   const obliquity_terms ob = obliquity();
-  const double q = eb[el::q];
-  const double e = eb[el::e];
+  const double q = orbit[el::q];
+  const double e = orbit[el::e];
 
   // HFI, the angle between the direction of motion and the direction to the Sun at the
   // catalogue orbit's closest point: CH its cosine, SH its sine, which are the S and C of the
@@ -48,8 +48,8 @@ method_solution p_solution(const approach_point& app, const orbit_elements& eb, 
   const double x = s.x, y = s.y, z = s.z;
   const double r = std::sqrt((x * x + y * y) + z * z);
   const vector3 ve = equatorial_from_ecliptic(s.vx, s.vy, s.vz, ob);
-  res[radiant_field::ls] = quadrant_angle(y, x) / RAD;
-  res[radiant_field::jd] = jd;
+  record[radiant_field::ls] = quadrant_angle(y, x) / RAD;
+  record[radiant_field::jd] = jd;
 
   // Speed of the catalogue orbit at the Earth's distance r, with r kept between perihelion
   // and aphelion (au/day).
@@ -66,7 +66,7 @@ method_solution p_solution(const approach_point& app, const orbit_elements& eb, 
   }
 
   // Velocity along the catalogue orbit's direction of motion at its closest point (ecliptic).
-  const double a = (eb[el::arg] + app.anomaly_deg) * RAD - hfi;
+  const double a = (orbit[el::arg] + app.anomaly_deg) * RAD - hfi;
   const double sa = std::sin(a);
   const vector3 vel = in_orbital_plane(-vm, std::cos(a), sa, pl);
   // Each component is negated after the product with the speed, so the height is
@@ -97,8 +97,8 @@ method_solution p_solution(const approach_point& app, const orbit_elements& eb, 
   } else {
     q_new = (1 - e_new) / inv_a;
   }
-  eb_new[el::q] = q_new;
-  eb_new[el::e] = e_new;
+  new_orbit[el::q] = q_new;
+  new_orbit[el::e] = e_new;
 
   // True anomaly of the Earth's position on the new orbit; the cosine is clamped to the
   // perihelion and aphelion near +-1. An HFI below 90 deg means the meteoroid moves towards
@@ -128,18 +128,18 @@ method_solution p_solution(const approach_point& app, const orbit_elements& eb, 
   double arg_new = u - nu_new;
   if (arg_new < 0) arg_new = arg_new + TWO_PI;
 
-  eb_new[el::arg] = arg_new / RAD;
-  eb_new[el::node] = node / RAD;
-  eb_new[el::incl] = incl / RAD;
+  new_orbit[el::arg] = arg_new / RAD;
+  new_orbit[el::node] = node / RAD;
+  new_orbit[el::incl] = incl / RAD;
 
   method_solution sol;
-  sol.change = dcrit(eb, eb_new);
+  sol.change = dcrit(orbit, new_orbit);
 
-  res[radiant_field::ls] = solar_longitude_deg(res[radiant_field::ls]);
+  record[radiant_field::ls] = solar_longitude_deg(record[radiant_field::ls]);
 
-  radiant(eb_new, nu_new / RAD, ve.x, ve.y, ve.z, res);
-  sol.set_radiant(res);
-  sol.set_orbit(eb_new);
+  radiant(new_orbit, nu_new / RAD, ve.x, ve.y, ve.z, record);
+  sol.set_radiant(record);
+  sol.set_orbit(new_orbit);
   return sol;
 }
 

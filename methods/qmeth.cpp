@@ -35,7 +35,8 @@ method_result qmeth(double jd, const orbit_elements& orbit) {
   const double e = orbit[el::e];
   // The perihelion distance that puts the node at the Earth's distance r.
   return solve_nodes_at_date(jd, orbit, el::e, [&](double v_deg, double r) {
-    node_adjustment adj{orbit};
+    node_adjustment adj;
+    adj.orbit = orbit;
     const double q_adj = ((1 + e * std::cos(v_deg * RAD)) * r) / (1 + e);
     adj.orbit[el::q] = q_adj;
     // A hyperbola whose node lies beyond its asymptote never reaches that node.
