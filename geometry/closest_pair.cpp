@@ -207,9 +207,10 @@ double squared_limit(double d, double s) {
 
 // Smallest (or largest, as chosen) of n.P over the 16 points of block b, formed as
 // (nx*x + ny*y) + nz*z. Values that are not a number are left out (+inf or -inf when none
-// is a number).
-double dot_extreme(const grid_points& p, std::int32_t b, double nx, double ny, double nz, bool largest,
-                   double* each) {
+// is a number). Inline, so that each call site has `largest` fixed: without it g++ calls it
+// out of line, and the closest-pair search takes 6% more instructions.
+inline double dot_extreme(const grid_points& p, std::int32_t b, double nx, double ny, double nz, bool largest,
+                          double* each) {
   const double* x = &p.x[b * TILE];
   const double* y = &p.y[b * TILE];
   const double* z = &p.z[b * TILE];
