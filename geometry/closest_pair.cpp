@@ -18,8 +18,9 @@
 //   also bound the distances from above, which shows where no pair can be beyond 100 au.
 // - Every bound is a bound of the distances as they are computed, rounding included (see
 //   box_bounds and squared_lower). A pair that is not passed over is weighed with its
-//   squared distance formed exactly as the scan forms it, two pairs at a time with SSE2,
-//   whose element-wise operations round as the scalar ones do.
+//   squared distance formed exactly as the scan forms it, two pairs at a time (lane_pair:
+//   SSE2 where the target has it, else two scalars with the same rules), whose element-wise
+//   operations round as the scalar ones do.
 
 #include "geometry/closest_pair.hpp"
 
@@ -29,13 +30,69 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__) && !defined(MET_NO_SIMD)
+#define MET_PAIR_SSE2 1
 #include <emmintrin.h>
+#endif
 
 #include "common/constants.hpp"
 
 namespace met {
 
 namespace {
+
+// Two doubles handled side by side, the search's only vector operations: SSE2 registers where
+// the target has them (and MET_NO_SIMD is not defined), else two scalars that give the same
+// bits. Both follow SSE2's rules: each lane rounds as a scalar operation does; lane_min(a, b)
+// is a < b ? a : b and lane_max(a, b) is a > b ? a : b, so that either yields b when a or b
+// is not a number, and b of two zeros of either sign; lane 0 holds the even positions of a
+// load, lane 1 the odd ones.
+#ifdef MET_PAIR_SSE2
+struct lane_pair {
+  __m128d v;
+};
+struct lane_mask {
+  __m128d v;
+};
+inline lane_pair splat(double a) { return {_mm_set1_pd(a)}; }
+inline lane_pair load(const double* p) { return {_mm_load_pd(p)}; }  // p 16-byte aligned
+inline void store(double* p, lane_pair a) { _mm_storeu_pd(p, a.v); }
+inline lane_pair operator+(lane_pair a, lane_pair b) { return {_mm_add_pd(a.v, b.v)}; }
+inline lane_pair operator-(lane_pair a, lane_pair b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline lane_pair operator*(lane_pair a, lane_pair b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline lane_pair lane_min(lane_pair a, lane_pair b) { return {_mm_min_pd(a.v, b.v)}; }
+inline lane_pair lane_max(lane_pair a, lane_pair b) { return {_mm_max_pd(a.v, b.v)}; }
+inline double lane0(lane_pair a) { return _mm_cvtsd_f64(a.v); }
+inline double lane1(lane_pair a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
+inline lane_mask no_lanes() { return {_mm_setzero_pd()}; }
+inline lane_mask less_equal(lane_pair a, lane_pair b) { return {_mm_cmple_pd(a.v, b.v)}; }
+inline lane_mask operator|(lane_mask m, lane_mask n) { return {_mm_or_pd(m.v, n.v)}; }
+inline bool any(lane_mask m) { return _mm_movemask_pd(m.v) != 0; }
+#else
+struct lane_pair {
+  double v0, v1;
+};
+struct lane_mask {
+  bool v0, v1;
+};
+inline lane_pair splat(double a) { return {a, a}; }
+inline lane_pair load(const double* p) { return {p[0], p[1]}; }
+inline void store(double* p, lane_pair a) {
+  p[0] = a.v0;
+  p[1] = a.v1;
+}
+inline lane_pair operator+(lane_pair a, lane_pair b) { return {a.v0 + b.v0, a.v1 + b.v1}; }
+inline lane_pair operator-(lane_pair a, lane_pair b) { return {a.v0 - b.v0, a.v1 - b.v1}; }
+inline lane_pair operator*(lane_pair a, lane_pair b) { return {a.v0 * b.v0, a.v1 * b.v1}; }
+inline lane_pair lane_min(lane_pair a, lane_pair b) { return {a.v0 < b.v0 ? a.v0 : b.v0, a.v1 < b.v1 ? a.v1 : b.v1}; }
+inline lane_pair lane_max(lane_pair a, lane_pair b) { return {a.v0 > b.v0 ? a.v0 : b.v0, a.v1 > b.v1 ? a.v1 : b.v1}; }
+inline double lane0(lane_pair a) { return a.v0; }
+inline double lane1(lane_pair a) { return a.v1; }
+inline lane_mask no_lanes() { return {false, false}; }
+inline lane_mask less_equal(lane_pair a, lane_pair b) { return {a.v0 <= b.v0, a.v1 <= b.v1}; }
+inline lane_mask operator|(lane_mask m, lane_mask n) { return {m.v0 || n.v0, m.v1 || n.v1}; }
+inline bool any(lane_mask m) { return m.v0 || m.v1; }
+#endif
 
 constexpr double CUT_AU = APPROACH_LIMIT_AU;         // a pair farther than this ends the scan
 constexpr double CUT_AU_SQUARED = CUT_AU * CUT_AU;  // exact: 10000, whose square root is 100 exactly
@@ -51,19 +108,19 @@ struct box {
 // Box of the 16 points of block b (padded positions repeat a real point). Coordinates that
 // are not a number are left out; a block with none that is a number gets the empty box
 // lo = +inf, hi = -inf, whose bounds pass over every pair and rule out none beyond 100 au.
-// SSE2 minpd(c, lo) gives c < lo ? c : lo, which keeps lo when c is not a number.
+// lane_min(c, lo) gives c < lo ? c : lo, which keeps lo when c is not a number.
 box block_box(const grid_points& p, std::int32_t b) {
   const double* coords[3] = {&p.x[b * TILE], &p.y[b * TILE], &p.z[b * TILE]};
   box out;
   for (int k = 0; k < 3; ++k) {
-    __m128d lo = _mm_set1_pd(INF), hi = _mm_set1_pd(-INF);
+    lane_pair lo = splat(INF), hi = splat(-INF);
     for (std::int32_t j = 0; j < TILE; j += 2) {
-      const __m128d c = _mm_load_pd(coords[k] + j);
-      lo = _mm_min_pd(c, lo);
-      hi = _mm_max_pd(c, hi);
+      const lane_pair c = load(coords[k] + j);
+      lo = lane_min(c, lo);
+      hi = lane_max(c, hi);
     }
-    out.lo[k] = std::min(_mm_cvtsd_f64(lo), _mm_cvtsd_f64(_mm_unpackhi_pd(lo, lo)));
-    out.hi[k] = std::max(_mm_cvtsd_f64(hi), _mm_cvtsd_f64(_mm_unpackhi_pd(hi, hi)));
+    out.lo[k] = std::min(lane0(lo), lane1(lo));
+    out.hi[k] = std::max(lane0(hi), lane1(hi));
   }
   return out;
 }
@@ -150,22 +207,21 @@ double squared_limit(double d, double s) {
 
 // Smallest (or largest, as chosen) of n.P over the 16 points of block b, formed as
 // (nx*x + ny*y) + nz*z. Values that are not a number are left out (+inf or -inf when none
-// is a number).
-double dot_extreme(const grid_points& p, std::int32_t b, double nx, double ny, double nz, bool largest,
-                   double* each) {
+// is a number). Inline, so that each call site has `largest` fixed: without it g++ calls it
+// out of line, and the closest-pair search takes 6% more instructions.
+inline double dot_extreme(const grid_points& p, std::int32_t b, double nx, double ny, double nz, bool largest,
+                          double* each) {
   const double* x = &p.x[b * TILE];
   const double* y = &p.y[b * TILE];
   const double* z = &p.z[b * TILE];
-  const __m128d vx = _mm_set1_pd(nx), vy = _mm_set1_pd(ny), vz = _mm_set1_pd(nz);
-  __m128d ext = _mm_set1_pd(largest ? -INF : INF);
+  const lane_pair vx = splat(nx), vy = splat(ny), vz = splat(nz);
+  lane_pair ext = splat(largest ? -INF : INF);
   for (std::int32_t j = 0; j < TILE; j += 2) {
-    const __m128d d = _mm_add_pd(_mm_add_pd(_mm_mul_pd(vx, _mm_load_pd(x + j)), _mm_mul_pd(vy, _mm_load_pd(y + j))),
-                                 _mm_mul_pd(vz, _mm_load_pd(z + j)));
-    if (each != nullptr) _mm_storeu_pd(each + j, d);
-    ext = largest ? _mm_max_pd(d, ext) : _mm_min_pd(d, ext);
+    const lane_pair d = (vx * load(x + j) + vy * load(y + j)) + vz * load(z + j);
+    if (each != nullptr) store(each + j, d);
+    ext = largest ? lane_max(d, ext) : lane_min(d, ext);
   }
-  const double e0 = _mm_cvtsd_f64(ext), e1 = _mm_cvtsd_f64(_mm_unpackhi_pd(ext, ext));
-  return largest ? std::max(e0, e1) : std::min(e0, e1);
+  return largest ? std::max(lane0(ext), lane1(ext)) : std::min(lane0(ext), lane1(ext));
 }
 
 struct search {
@@ -235,17 +291,17 @@ struct search {
     const double* x = &cols.x[b * TILE];
     const double* y = &cols.y[b * TILE];
     const double* z = &cols.z[b * TILE];
-    const __m128d px = _mm_set1_pd(rows.x[r]), py = _mm_set1_pd(rows.y[r]), pz = _mm_set1_pd(rows.z[r]);
-    const __m128d lim = _mm_set1_pd(limit);
-    __m128d any = _mm_setzero_pd();
+    const lane_pair px = splat(rows.x[r]), py = splat(rows.y[r]), pz = splat(rows.z[r]);
+    const lane_pair lim = splat(limit);
+    lane_mask within = no_lanes();
     for (std::int32_t k = 0; k < TILE; k += 2) {
-      const __m128d dx = _mm_sub_pd(px, _mm_load_pd(x + k));
-      const __m128d dy = _mm_sub_pd(py, _mm_load_pd(y + k));
-      const __m128d dz = _mm_sub_pd(pz, _mm_load_pd(z + k));
-      const __m128d s = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
-      any = _mm_or_pd(any, _mm_cmple_pd(s, lim));
+      const lane_pair dx = px - load(x + k);
+      const lane_pair dy = py - load(y + k);
+      const lane_pair dz = pz - load(z + k);
+      const lane_pair s = (dx * dx + dy * dy) + dz * dz;
+      within = within | less_equal(s, lim);
     }
-    if (_mm_movemask_pd(any) == 0) return;  // (padded columns repeat the last real one)
+    if (!any(within)) return;  // (padded columns repeat the last real one)
 
     const std::int32_t end = std::min(cols.count, (b + 1) * TILE);
     for (std::int32_t c = b * TILE; c < end; ++c) {

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 MET_WITH_FUZZ=1 bash "$root/scripts/setup.sh"
 build="$root/build-fuzz"
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake -S "$root/fuzz" --preset fuzz >/dev/null  # (the preset builds into $build)
 cmake --build "$build" -j"$(nproc)"
 for t in reader catalogue parameters writer mdc_list; do
   count=$(find "$root/fuzz/corpus/$t" -type f | wc -l)

@@ -19,7 +19,7 @@ jobs=${MET_FUZZ_JOBS:-1}
 
 MET_WITH_FUZZ=1 bash "$root/scripts/setup.sh"
 build="$root/build-fuzz"
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake -S "$root/fuzz" --preset fuzz >/dev/null  # (the preset builds into $build)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 mkdir -p "$build/findings" "$build/logs"
 
