@@ -69,7 +69,7 @@ std::string_view without_blanks(std::string_view text) {
 
 bool printable_name(std::string_view text) {
   const std::string s(text);
-  return textio::shown_name(s) == s;
+  return s.empty() || textio::shown_name(s) == s;  // shown_name writes a word for an empty name
 }
 
 std::string_view columns_of(std::string_view line, column_field f) {

@@ -45,7 +45,8 @@ int days_in_month(std::int32_t year, std::int32_t month);
 std::string_view without_blanks(std::string_view text);
 
 // True when the text is a name a message or an output may carry as it stands: UTF-8
-// without control characters, i.e. textio::shown_name leaves it unchanged.
+// without control characters, i.e. textio::shown_name leaves it unchanged (an empty text
+// too).
 bool printable_name(std::string_view text);
 
 // A field of a fixed-column line: its columns (1-based, inclusive) and its name.

@@ -71,8 +71,10 @@ double dcrit_drummond(const orbit_elements& orb1, const orbit_elements& orb2);
 // Given:    orb1, orb2  orbits: q (au), e, arg. of perihelion, node, inclination (deg)
 // Returned: D_H, >= 0; symmetric in its arguments to rounding; 0 for identical orbits
 //
-// Throws consistency_stop as dcrit does (through dcrit_angle_terms), for a NaN in the
-// input only.
+// Notes: the angles as dcrit takes them, differences not reduced: nodes that differ by
+// 360 deg or more turn dcrit's sign rule for the mutual node (the orbit readers keep nodes
+// within 0..360 deg). Throws consistency_stop as dcrit does (through dcrit_angle_terms),
+// for a NaN in the input only.
 double dcrit_jopek(const orbit_elements& orb1, const orbit_elements& orb2);
 
 // Closest approach of each half of a shower orbit to the Earth over a time window, i.e.

@@ -12,7 +12,7 @@ Computed here from the papers' own formulas, independently of the C++ code:
      arcsine's sign turned when the nodes differ by more than 180 deg.
 The C++ code takes Drummond's angles from unit vectors with atan2 and D_H's angular terms
 from dcrit; the pairs below keep every angle well away from 0 and 180 deg, where an
-arccosine would lose digits, so both ways agree to about 1e-15.
+arccosine would lose digits, so both ways agree to a few 1e-15.
 
 Run: /usr/bin/python3 tests/reference_dcrit.py   (prints the C++ table rows)
 """
