@@ -23,10 +23,14 @@ constexpr column_field name_field{103, 158, "designation and name"};
 
 // The blank columns between the fields read, with the fields on either side.
 constexpr blank_columns separators[] = {
-    {13, 14, "the designation", "the perihelion year"}, {19, 19, "the year", "the month"},
-    {22, 22, "the month", "the day"},                   {30, 30, "the perihelion day", "q"},
-    {40, 41, "q", "e"},                                 {50, 51, "e", "the argument of perihelion"},
-    {60, 61, "the argument of perihelion", "the node"}, {70, 71, "the node", "the inclination"},
+    {13, 14, "the designation", "the perihelion year"},
+    {19, 19, "the year", "the month"},
+    {22, 22, "the month", "the day"},
+    {30, 30, "the perihelion day", "q"},
+    {40, 41, "q", "e"},
+    {50, 51, "e", "the argument of perihelion"},
+    {60, 61, "the argument of perihelion", "the node"},
+    {70, 71, "the node", "the inclination"},
     {80, 81, "the inclination", "the epoch"},
 };
 
@@ -40,22 +44,24 @@ std::optional<double> date_jd(std::int32_t year, std::int32_t month, double day)
 }  // namespace
 
 line_reading read_comet_line(std::string_view line) {
-  if (line.size() < incl_field.last) {
-    return short_line_fault(line.size(), "a comet orbit needs columns 1-79 (up to the inclination)");
+  if (std::optional<line_fault> f =
+          layout_fault(line, incl_field.last, "a comet orbit needs columns 1-79 (up to the inclination)", separators)) {
+    return *f;
   }
-  if (std::optional<line_fault> f = separator_fault(line, separators)) return *f;
 
   body_record body;
   body.format = orbit_format::comet;
   const std::optional<std::string> designation = unpack_comet(columns_of(line, designation_columns));
-  if (!designation) return field_fault(designation_columns, columns_of(line, designation_columns), "a packed comet designation");
+  if (!designation)
+    return field_fault(designation_columns, columns_of(line, designation_columns), "a packed comet designation");
   body.designation = *designation;
 
   std::optional<line_fault> fault;
   const std::optional<std::int32_t> year = whole_number(without_blanks(columns_of(line, year_field)));
   if (!year) return field_fault(year_field, columns_of(line, year_field), "a year");
   const std::optional<std::int32_t> month = whole_number(without_blanks(columns_of(line, month_field)));
-  if (!month || *month < 1 || *month > 12) return field_fault(month_field, columns_of(line, month_field), "a month (1-12)");
+  if (!month || *month < 1 || *month > 12)
+    return field_fault(month_field, columns_of(line, month_field), "a month (1-12)");
   const std::optional<double> day = real_field(line, day_field, fault);
   if (fault) return *fault;
   const std::optional<double> perihelion = date_jd(*year, *month, *day);

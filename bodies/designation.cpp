@@ -174,8 +174,7 @@ std::optional<calendar_date> unpack_epoch(std::string_view packed) {
   return calendar_date{year, month, static_cast<double>(day)};
 }
 
-std::optional<std::string> readable_name(orbit_format format, std::string_view designation,
-                                         std::string_view readable) {
+std::optional<std::string> readable_name(orbit_format format, std::string_view designation, std::string_view readable) {
   if (readable.substr(0, designation.size()) != designation) return std::nullopt;
   std::string_view rest = readable.substr(designation.size());
   if (rest.empty()) return std::string();

@@ -67,8 +67,7 @@ std::optional<calendar_date> unpack_epoch(std::string_view packed);
 // parentheses after a blank ("C/1995 O1 (Hale-Bopp)"); whatever else follows the
 // designation is taken as the name without its padding. A minor planet's name follows a
 // blank.
-std::optional<std::string> readable_name(orbit_format format, std::string_view designation,
-                                         std::string_view readable);
+std::optional<std::string> readable_name(orbit_format format, std::string_view designation, std::string_view readable);
 
 // The whole name as the MPC writes it in its readable column: "1P/Halley",
 // "C/1995 O1 (Hale-Bopp)", "(3200) Phaethon", "(196256) 2003 EH1"; the designation alone

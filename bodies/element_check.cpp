@@ -29,8 +29,8 @@ std::string element_problems(const body_record& body) {
   const orbit_elements& o = body.orbit;
   if (!(o[el::q] > 0.0)) {
     if (body.semi_major_axis_au) {
-      add(problems, "a = " + shortest(*body.semi_major_axis_au) + " au and e = " + shortest(o[el::e]) + " give q = " +
-                        shortest(o[el::q]) + " au, not above 0");
+      add(problems, "a = " + shortest(*body.semi_major_axis_au) + " au and e = " + shortest(o[el::e]) +
+                        " give q = " + shortest(o[el::q]) + " au, not above 0");
     } else {
       add(problems, "q = " + shortest(o[el::q]) + " au is not above 0");
     }

@@ -120,15 +120,19 @@ std::optional<line_fault> take_readable_name(std::string_view line, column_field
   }
   const std::optional<std::string> name = readable_name(body.format, body.designation, readable);
   if (!name) {
-    return line_fault{field_label(f) + ": \"" + textio::shown_text(readable) + "\" does not begin with the designation " +
-                      body.designation + " of " + key_columns};
+    return line_fault{field_label(f) + ": \"" + textio::shown_text(readable) +
+                      "\" does not begin with the designation " + body.designation + " of " + key_columns};
   }
   body.name = *name;
   return std::nullopt;
 }
 
-line_fault short_line_fault(std::size_t length, std::string_view needs) {
-  return {"the line ends after column " + std::to_string(length) + "; " + std::string(needs)};
+std::optional<line_fault> layout_fault(std::string_view line, std::size_t needed, std::string_view needs,
+                                       std::span<const blank_columns> separators) {
+  if (line.size() < needed) {
+    return line_fault{"the line ends after column " + std::to_string(line.size()) + "; " + std::string(needs)};
+  }
+  return separator_fault(line, separators);
 }
 
 }  // namespace met::bodies

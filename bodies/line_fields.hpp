@@ -92,8 +92,10 @@ std::optional<line_fault> separator_fault(std::string_view line, std::span<const
 std::optional<line_fault> take_readable_name(std::string_view line, column_field f, const char* key_columns,
                                              body_record& body);
 
-// The fault of a line too short for its format: "the line ends after column 60; a comet
-// orbit needs columns 1-79 (up to the inclination)".
-line_fault short_line_fault(std::size_t length, std::string_view needs);
+// The fault of a fixed-column line whose layout is not its format's: a line shorter than
+// `needed` columns ("the line ends after column 60; " followed by `needs`), or a column of
+// the separators that is not blank (see separator_fault).
+std::optional<line_fault> layout_fault(std::string_view line, std::size_t needed, std::string_view needs,
+                                       std::span<const blank_columns> separators);
 
 }  // namespace met::bodies

@@ -34,10 +34,10 @@ constexpr blank_columns separators[] = {
 }  // namespace
 
 line_reading read_minor_planet_line(std::string_view line) {
-  if (line.size() < a_field.last) {
-    return short_line_fault(line.size(), "a minor-planet orbit needs columns 1-103 (up to a)");
+  if (std::optional<line_fault> f =
+          layout_fault(line, a_field.last, "a minor-planet orbit needs columns 1-103 (up to a)", separators)) {
+    return *f;
   }
-  if (std::optional<line_fault> f = separator_fault(line, separators)) return *f;
 
   body_record body;
   body.format = orbit_format::minor_planet;

@@ -2,10 +2,9 @@
 
 #include "bodies/orbit_file.hpp"
 
-#include <cerrno>
-#include <variant>
-
 #include <sys/stat.h>
+
+#include <variant>
 
 #include "bodies/comet_line.hpp"
 #include "bodies/designation.hpp"
@@ -50,20 +49,8 @@ bool is_comment(std::string_view line) {
   return first != std::string_view::npos && line[first] == '#';
 }
 
-line_reading read_line(orbit_format format, std::string_view line) {
-  switch (format) {
-    case orbit_format::comet:
-      return read_comet_line(line);
-    case orbit_format::minor_planet:
-      return read_minor_planet_line(line);
-    case orbit_format::plain:
-      break;
-  }
-  return read_plain_line(line);
-}
-
 bool reads_as(orbit_format format, std::string_view line) {
-  return std::holds_alternative<body_record>(read_line(format, line));
+  return std::holds_alternative<body_record>(read_orbit_line(format, line));
 }
 
 // The number of lines of a minor-planet file's header (MPCORB.DAT's), 0 when it has none:
@@ -80,6 +67,18 @@ std::size_t header_lines(std::string_view text) {
 }
 
 }  // namespace
+
+line_reading read_orbit_line(orbit_format format, std::string_view line) {
+  switch (format) {
+    case orbit_format::comet:
+      return read_comet_line(line);
+    case orbit_format::minor_planet:
+      return read_minor_planet_line(line);
+    case orbit_format::plain:
+      break;
+  }
+  return read_plain_line(line);
+}
 
 std::optional<orbit_format> format_by_name(std::string_view name) {
   if (name == "comet") return orbit_format::comet;
@@ -128,7 +127,7 @@ orbit_file_result read_orbit_text(const std::string& file_name, std::string_view
       continue;
     }
     const std::string where = shown + ": line " + std::to_string(n) + ": ";
-    line_reading reading = read_line(format, line);
+    line_reading reading = read_orbit_line(format, line);
     if (const line_fault* fault = std::get_if<line_fault>(&reading)) {
       result.faults.add(where + fault->what);
       continue;

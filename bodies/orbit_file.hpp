@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bodies/body_record.hpp"
+#include "bodies/line_fields.hpp"
 #include "common/run_warnings.hpp"
 
 namespace met::bodies {
@@ -37,6 +38,10 @@ std::string_view format_name(orbit_format format);
 // fields, five of them numbers. Only whether a line reads counts, not whether its elements
 // are possible.
 std::optional<orbit_format> detect_format(std::string_view text);
+
+// One line read by its format's reader: read_comet_line, read_minor_planet_line or
+// read_plain_line (see their contracts; the line without its line end).
+line_reading read_orbit_line(orbit_format format, std::string_view line);
 
 // What reading an orbit file gives.
 //

@@ -16,6 +16,20 @@ struct unpack_row {
   const char* expected;  // nullptr: not a designation
 };
 
+template <std::size_t N>
+void expect_unpacked(const unpack_row (&rows)[N], std::optional<std::string> (*unpack)(std::string_view)) {
+  for (const unpack_row& r : rows) {
+    SCOPED_TRACE(r.packed);
+    const std::optional<std::string> got = unpack(r.packed);
+    if (r.expected) {
+      ASSERT_TRUE(got.has_value());
+      EXPECT_EQ(r.expected, *got);
+    } else {
+      EXPECT_FALSE(got.has_value()) << *got;
+    }
+  }
+}
+
 TEST(Designation, MinorPlanets) {
   const unpack_row rows[] = {
       // numbered: five digits, a letter for the ten-thousands, '~' and base 62 from 620,000
@@ -61,16 +75,7 @@ TEST(Designation, MinorPlanets) {
       {"03200 X", nullptr},
       {"", nullptr},
   };
-  for (const unpack_row& r : rows) {
-    SCOPED_TRACE(r.packed);
-    const std::optional<std::string> got = unpack_minor_planet(r.packed);
-    if (r.expected) {
-      ASSERT_TRUE(got.has_value());
-      EXPECT_EQ(r.expected, *got);
-    } else {
-      EXPECT_FALSE(got.has_value()) << *got;
-    }
-  }
+  expect_unpacked(rows, unpack_minor_planet);
 }
 
 TEST(Designation, Comets) {
@@ -78,9 +83,9 @@ TEST(Designation, Comets) {
       {"    CJ95O010", "C/1995 O1"},
       {"    CK24E010", "C/2024 E1"},
       {"    CK01M100", "C/2001 M10"},
-      {"    PK04V05a", "P/2004 V5-A"},      // fragment
+      {"    PK04V05a", "P/2004 V5-A"},  // fragment
       {"    CK25K01b", "C/2025 K1-B"},
-      {"    CJ97B06A", "C/1997 BA6"},       // designated first as a minor planet
+      {"    CJ97B06A", "C/1997 BA6"},  // designated first as a minor planet
       {"    PJ99XC0N", "P/1999 XN120"},
       {"    CK14UR1N", "C/2014 UN271"},
       {"    CK14Od2G", "C/2014 OG392"},
@@ -91,37 +96,28 @@ TEST(Designation, Comets) {
       {"0109P       ", "109P"},
       {"   2P       ", "2P"},
       {"0003D      a", "3D-A"},
-      {"0073P     bt", "73P-BT"},               // two fragment letters
-      {"0001I       ", "1I"},                   // interstellar
+      {"0073P     bt", "73P-BT"},  // two fragment letters
+      {"0001I       ", "1I"},      // interstellar
       {"0003I       ", "3I"},
-      {"0073PJ95D030", "73P"},                  // a number with its provisional designation
+      {"0073PJ95D030", "73P"},  // a number with its provisional designation
       {"0141PK99P01d", "141P-D"},
       // near misses
-      {"0000P       ", nullptr},                // number 0
-      {"0001Q       ", nullptr},                // no orbit type Q
+      {"0000P       ", nullptr},  // number 0
+      {"0001Q       ", nullptr},  // no orbit type Q
       {"0001p       ", nullptr},
-      {"    C       ", nullptr},                // neither number nor designation
-      {"    CK24E000", nullptr},                // a comet's cycle count starts at 1
-      {"    CK24I010", nullptr},                // no half-month I
+      {"    C       ", nullptr},  // neither number nor designation
+      {"    CK24E000", nullptr},  // a comet's cycle count starts at 1
+      {"    CK24I010", nullptr},  // no half-month I
       {"    CK24E01!", nullptr},
-      {"    CK24E01B", "C/2024 EB1"},           // (an upper-case letter is a second letter)
+      {"    CK24E01B", "C/2024 EB1"},  // (an upper-case letter is a second letter)
       {"00a1P       ", nullptr},
-      {"0073P      B", nullptr},                // fragments are lower case
-      {"0073P     b ", nullptr},                // fragment letters are right-aligned
-      {"0073P a     ", nullptr},                // not a provisional designation
+      {"0073P      B", nullptr},  // fragments are lower case
+      {"0073P     b ", nullptr},  // fragment letters are right-aligned
+      {"0073P a     ", nullptr},  // not a provisional designation
       {"0073PJ95D03!", nullptr},
-      {"0001P      ", nullptr},                 // eleven columns
+      {"0001P      ", nullptr},  // eleven columns
   };
-  for (const unpack_row& r : rows) {
-    SCOPED_TRACE(r.packed);
-    const std::optional<std::string> got = unpack_comet(r.packed);
-    if (r.expected) {
-      ASSERT_TRUE(got.has_value());
-      EXPECT_EQ(r.expected, *got);
-    } else {
-      EXPECT_FALSE(got.has_value()) << *got;
-    }
-  }
+  expect_unpacked(rows, unpack_comet);
 }
 
 TEST(Designation, PackedEpochs) {
@@ -131,15 +127,14 @@ TEST(Designation, PackedEpochs) {
   };
   const row rows[] = {
       {"K1972", 2019, 7, 2},  {"K25BL", 2025, 11, 21}, {"J9611", 1996, 1, 1}, {"K24CV", 2024, 12, 31},
-      {"K242T", 2024, 2, 29}, {"I0011", 1800, 1, 1},
-      {"K232T", 0, 0, 0},  // 2023 February 29
+      {"K242T", 2024, 2, 29}, {"I0011", 1800, 1, 1},   {"K232T", 0, 0, 0},  // 2023 February 29
       {"J002T", 0, 0, 0},  // 1900 February 29: not a Gregorian leap year
       {"K192U", 0, 0, 0},  // February 30
       {"K194V", 0, 0, 0},  // April 31
       {"K19D1", 0, 0, 0},  // month 13
       {"K1900", 0, 0, 0},  // day 0
       {"K19AW", 0, 0, 0},  // day 32
-      {"K197", 0, 0, 0},   {"k1972", 0, 0, 0}, {"K1A72", 0, 0, 0},
+      {"K197", 0, 0, 0},      {"k1972", 0, 0, 0},      {"K1A72", 0, 0, 0},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.packed);

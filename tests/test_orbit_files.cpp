@@ -85,8 +85,8 @@ TEST(OrbitFiles, Comets) {
     EXPECT_EQ(p.orbit, b->orbit);
     EXPECT_EQ(julian(p.year, p.month, p.day).jd, b->perihelion_jd);
   }
-  EXPECT_EQ(2461084.5, find(r, "1P")->epoch_jd);           // 20260213
-  EXPECT_EQ(2458000.5, find(r, "1I")->epoch_jd);           // 20170904
+  EXPECT_EQ(2461084.5, find(r, "1P")->epoch_jd);             // 20260213
+  EXPECT_EQ(2458000.5, find(r, "1I")->epoch_jd);             // 20170904
   EXPECT_FALSE(find(r, "C/2004 C1")->epoch_jd.has_value());  // no epoch on its line
 
   // Listed twice with different elements: both lines are bodies.

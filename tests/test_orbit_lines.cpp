@@ -4,7 +4,6 @@
 // of MPCORB.DAT, the cap on kept messages) and the faults of whole files.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,18 +40,6 @@ std::string with(const std::string& line, std::size_t column, const std::string&
   return out;
 }
 
-line_reading read(orbit_format format, const std::string& line) {
-  switch (format) {
-    case orbit_format::comet:
-      return read_comet_line(line);
-    case orbit_format::minor_planet:
-      return read_minor_planet_line(line);
-    case orbit_format::plain:
-      break;
-  }
-  return read_plain_line(line);
-}
-
 struct line_row {
   const char* what;
   orbit_format format;
@@ -73,14 +60,17 @@ TEST(OrbitLines, GoodAndMalformedLines) {
       {"an empty line", comet, "", "the line ends after column 0; a comet orbit needs columns 1-79"},
       {"a blank q", comet, with(halley, 31, "         "), "columns 31-39 (q) are blank where a number belongs"},
       {"a letter in e", comet, with(halley, 42, "0.96798x"), "columns 42-49 (e): \"0.96798x\" is not a number"},
-      {"two points in the node", comet, with(halley, 62, " 59.46.1"), "columns 62-69 (node): \" 59.46.1\" is not a number"},
+      {"two points in the node", comet, with(halley, 62, " 59.46.1"),
+       "columns 62-69 (node): \" 59.46.1\" is not a number"},
       {"q shifted right by a column", comet, with(halley, 31, "  0.571790"),
        "column 40 holds \"0\" where a blank separates q and e (a field shifted by a column?)"},
       {"the inclination shifted left", comet, with(halley, 70, "162.1654 "),
        "column 70 holds \"1\" where a blank separates the node and the inclination"},
       {"a tab for a blank", comet, with(halley, 40, "\t"), "column 40 holds \"\\x09\" where a blank separates q and e"},
-      {"a byte beyond ASCII in q", comet, with(halley, 33, "\xc3\xa9"), "columns 31-39 (q): \" 0\\xc3\\xa971790\" is not a number"},
-      {"a carriage return inside", comet, with(halley, 45, "\r"), "columns 42-49 (e): \"0.9\\x0d7982\" is not a number"},
+      {"a byte beyond ASCII in q", comet, with(halley, 33, "\xc3\xa9"),
+       "columns 31-39 (q): \" 0\\xc3\\xa971790\" is not a number"},
+      {"a carriage return inside", comet, with(halley, 45, "\r"),
+       "columns 42-49 (e): \"0.9\\x0d7982\" is not a number"},
       {"an orbit type that is none", comet, with(halley, 5, "Q"),
        "columns 1-12 (designation): \"0001Q       \" is not a packed comet designation"},
       {"month 13", comet, with(halley, 20, "13"), "columns 20-21 (perihelion month): \"13\" is not a month (1-12)"},
@@ -108,9 +98,9 @@ TEST(OrbitLines, GoodAndMalformedLines) {
        "the line ends after column 100; a minor-planet orbit needs columns 1-103 (up to a)"},
       {"a blank a", minor_planet, with(phaethon, 93, std::string(11, ' ')),
        "columns 93-103 (a) are blank where a number belongs"},
-      {"a letter in e", minor_planet, with(phaethon, 71, "0.88971x5"), "columns 71-79 (e): \"0.88971x5\" is not a number"},
-      {"a blank mean anomaly", minor_planet, with(phaethon, 27, "         "),
-       "columns 27-35 (mean anomaly) are blank"},
+      {"a letter in e", minor_planet, with(phaethon, 71, "0.88971x5"),
+       "columns 71-79 (e): \"0.88971x5\" is not a number"},
+      {"a blank mean anomaly", minor_planet, with(phaethon, 27, "         "), "columns 27-35 (mean anomaly) are blank"},
       {"e shifted right by a column", minor_planet, with(phaethon, 71, " 0.8897185"),
        "column 80 holds \"5\" where a blank separates e and the mean daily motion"},
       {"a shifted right by a column", minor_planet, with(phaethon, 93, "   1.2713952"),
@@ -143,11 +133,11 @@ TEST(OrbitLines, GoodAndMalformedLines) {
       {"an unquoted name with blanks", plain, "C/1861 G1 (Thatcher) 0.9207 0.9835 213.4 31.9 79.8",
        "8 fields where a plain orbit line has 6"},
       {"a name alone", plain, "Thatcher", "1 field where a plain orbit line has 6"},
-      {"a decimal comma", plain, "Thatcher 0.9207 0,9835 213.4 31.9 79.8",
-       "field 3 (e): \"0,9835\" is not a number"},
+      {"a decimal comma", plain, "Thatcher 0.9207 0,9835 213.4 31.9 79.8", "field 3 (e): \"0,9835\" is not a number"},
       {"nan", plain, "Thatcher 0.9207 0.9835 nan 31.9 79.8",
        "field 4 (argument of perihelion): \"nan\" is not a number"},
-      {"beyond a double", plain, "Thatcher 0.9207 0.9835 213.4 1e999 79.8", "field 5 (node): \"1e999\" is not a number"},
+      {"beyond a double", plain, "Thatcher 0.9207 0.9835 213.4 1e999 79.8",
+       "field 5 (node): \"1e999\" is not a number"},
       {"a Fortran exponent", plain, "Thatcher 0.9207 0.9835 213.4 31.9 7.98D1",
        "field 6 (inclination): \"7.98D1\" is not a number"},
       {"a quote never closed", plain, "  \"C/1861 G1 0.9207 0.9835 213.4 31.9 79.8",
@@ -163,7 +153,7 @@ TEST(OrbitLines, GoodAndMalformedLines) {
   };
   for (const line_row& r : rows) {
     SCOPED_TRACE(::testing::Message() << format_name(r.format) << ": " << r.what);
-    const line_reading reading = read(r.format, r.line);
+    const line_reading reading = read_orbit_line(r.format, r.line);
     if (r.fault.empty()) {
       EXPECT_TRUE(std::holds_alternative<body_record>(reading)) << std::get<line_fault>(reading).what;
     } else if (const line_fault* f = std::get_if<line_fault>(&reading)) {
@@ -221,11 +211,15 @@ TEST(OrbitLines, ImpossibleElements) {
       {{{0.9, 0.98, 213.4, -0.1, 79.8}}, {}, {}, "node -0.1 deg lies outside 0..360"},
       {{{0.9, 0.98, 213.4, 31.9, 190.0}}, {}, {}, "inclination 190 deg lies outside 0..180"},
       {{{0.9, 0.5, 213.4, 31.9, 9.8}}, 1.8, 400.0, "mean anomaly 400 deg lies outside 0..360"},
-      {{{1.2 * (1 - 1.3), 1.3, 213.4, 31.9, 9.8}}, 1.2, 10.0,
+      {{{1.2 * (1 - 1.3), 1.3, 213.4, 31.9, 9.8}},
+       1.2,
+       10.0,
        "a = 1.2 au and e = 1.3 give q = -0.36000000000000004 au, not above 0"},
       {{{0.0, 1.0, 213.4, 31.9, 9.8}}, 1.2, 10.0, "a = 1.2 au and e = 1 give q = 0 au, not above 0"},
       {{{-1.2 * (1 - 1.5), 1.5, 213.4, 31.9, 9.8}}, -1.2, 10.0, ""},  // a hyperbola written with a < 0
-      {{{-0.5, -0.1, 400.0, 31.9, 79.8}}, {}, {},
+      {{{-0.5, -0.1, 400.0, 31.9, 79.8}},
+       {},
+       {},
        "q = -0.5 au is not above 0; e = -0.1 is below 0; argument of perihelion 400 deg lies outside 0..360"},
   };
   for (const row& r : rows) {
@@ -292,12 +286,26 @@ TEST(OrbitLines, WholeTexts) {
   EXPECT_EQ("c.txt: line 5: 1P/Halley: inclination 190.1654 deg lies outside 0..180; the body is skipped",
             r.skipped.kept()[0]);
 
+  // In every format: CR LF line ends, and a last line without a line feed.
+  for (const auto& [format, line] :
+       {std::pair{orbit_format::comet, halley}, std::pair{orbit_format::minor_planet, phaethon},
+        std::pair{orbit_format::plain, thatcher}}) {
+    SCOPED_TRACE(format_name(format));
+    const orbit_file_result crlf = read_orbit_text("x.txt", line + "\r\n" + line, format);
+    EXPECT_EQ(2u, crlf.lines);
+    ASSERT_EQ(2u, crlf.bodies.size());
+    EXPECT_EQ(crlf.bodies[0].designation, crlf.bodies[1].designation);
+    EXPECT_EQ(crlf.bodies[0].name, crlf.bodies[1].name);
+    EXPECT_EQ(0u, crlf.faults.count());
+  }
+
   // A comment is a comment only in a plain list; a name with control bytes shows them escaped.
   const orbit_file_result c = read_orbit_text("c\x1b.txt", "# comets\n" + halley + "\n", orbit_format::comet);
   EXPECT_EQ(1u, c.bodies.size());
   ASSERT_EQ(1u, c.faults.count());
-  EXPECT_EQ("c\\x1b.txt: line 1: the line ends after column 8; a comet orbit needs columns 1-79 (up to the inclination)",
-            c.faults.kept()[0]);
+  EXPECT_EQ(
+      "c\\x1b.txt: line 1: the line ends after column 8; a comet orbit needs columns 1-79 (up to the inclination)",
+      c.faults.kept()[0]);
   const orbit_file_result p = read_orbit_text("p.txt", "# parents\n  # indented\n" + thatcher, orbit_format::plain);
   EXPECT_EQ(1u, p.bodies.size());
   EXPECT_EQ(2u, p.passed_over);
@@ -305,8 +313,8 @@ TEST(OrbitLines, WholeTexts) {
 
 TEST(OrbitLines, HeaderOfMpcorb) {
   const std::string header = "MINOR PLANET CENTER ORBIT DATABASE (MPCORB)\n" + std::string(40, '-') + "\n";
-  const orbit_file_result r = read_orbit_text("MPCORB.DAT", header + "\n" + phaethon + "\n" + phaethon + "\n",
-                                              orbit_format::minor_planet);
+  const orbit_file_result r =
+      read_orbit_text("MPCORB.DAT", header + "\n" + phaethon + "\n" + phaethon + "\n", orbit_format::minor_planet);
   EXPECT_EQ(2u, r.bodies.size());
   EXPECT_EQ(3u, r.passed_over);
   EXPECT_EQ(0u, r.faults.count());
@@ -330,9 +338,10 @@ TEST(OrbitLines, MessagesAreCappedNotTheCounts) {
   ASSERT_EQ(7u, r.skipped.kept().size());
   EXPECT_EQ("bad.txt: line 13: the line ends after column 12; a minor-planet orbit needs columns 1-103 (up to a)",
             r.faults.kept()[6]);
-  EXPECT_EQ("bad.txt: line 2: (3200) Phaethon: a = 1.2713952 au and e = 1.8897185 give q = -1.1311838302512 au, "
-            "not above 0; the body is skipped",
-            r.skipped.kept()[0]);
+  EXPECT_EQ(
+      "bad.txt: line 2: (3200) Phaethon: a = 1.2713952 au and e = 1.8897185 give q = -1.1311838302512 au, "
+      "not above 0; the body is skipped",
+      r.skipped.kept()[0]);
   EXPECT_TRUE(r.bodies.empty());
 }
 
