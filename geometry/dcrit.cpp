@@ -1,5 +1,5 @@
-// dcrit and dcrit_angle_terms (contracts in geometry.hpp): the D-criterion between two
-// orbits and its two angular terms.
+// dcrit (contract in geometry.hpp) and dcrit_angle_terms (contract in dcrit_criteria.hpp):
+// the D-criterion between two orbits and its two angular terms.
 //
 // Source: R. B. Southworth and G. S. Hawkins, Statistics of meteor streams, Smithsonian
 // Contributions to Astrophysics 7, 261-285 (1963):
@@ -26,6 +26,7 @@
 #include "common/constants.hpp"
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
+#include "geometry/dcrit_criteria.hpp"
 #include "geometry/geometry.hpp"
 
 namespace met {

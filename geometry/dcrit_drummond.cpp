@@ -1,4 +1,4 @@
-// dcrit_drummond (contract in geometry.hpp): Drummond's D' between two orbits.
+// dcrit_drummond (contract in dcrit_criteria.hpp): Drummond's D' between two orbits.
 //
 // Source: J. D. Drummond, A test of comet and meteor shower associations, Icarus 45,
 // 545-553 (1981):
@@ -26,7 +26,7 @@
 #include <cmath>
 
 #include "common/constants.hpp"
-#include "geometry/geometry.hpp"
+#include "geometry/dcrit_criteria.hpp"
 
 namespace met {
 

@@ -1,4 +1,4 @@
-// dcrit_jopek (contract in geometry.hpp): Jopek's D_H between two orbits.
+// dcrit_jopek (contract in dcrit_criteria.hpp): Jopek's D_H between two orbits.
 //
 // Source: T. J. Jopek, Remarks on the meteor orbital similarity D-criterion, Icarus 106,
 // 603-607 (1993):
@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-#include "geometry/geometry.hpp"
+#include "geometry/dcrit_criteria.hpp"
 
 namespace met {
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "common/constants.hpp"
+#include "geometry/dcrit_criteria.hpp"
 #include "geometry/geometry.hpp"
 
 namespace met {
