@@ -78,6 +78,10 @@ class record_reader {
 
   const std::string& file_name() const { return file_name_; }
 
+  // The whole text of the file, for readers of other layouts that want the same bounded
+  // read (open) without the free format.
+  const std::string& contents() const { return contents_; }
+
  private:
   class pass;  // one read in progress
 

@@ -1,4 +1,5 @@
-// dcrit (contract in geometry.hpp): the D-criterion between two orbits.
+// dcrit (contract in geometry.hpp) and dcrit_angle_terms (contract in dcrit_criteria.hpp):
+// the D-criterion between two orbits and its two angular terms.
 //
 // Source: R. B. Southworth and G. S. Hawkins, Statistics of meteor streams, Smithsonian
 // Contributions to Astrophysics 7, 261-285 (1963):
@@ -25,16 +26,14 @@
 #include "common/constants.hpp"
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
+#include "geometry/dcrit_criteria.hpp"
 #include "geometry/geometry.hpp"
 
 namespace met {
 
-double dcrit(const orbit_elements& orb1, const orbit_elements& orb2) {
-  const double e1 = orb1[el::e], e2 = orb2[el::e];
+dcrit_angles dcrit_angle_terms(const orbit_elements& orb1, const orbit_elements& orb2) {
   const double i1 = orb1[el::incl], i2 = orb2[el::incl];
 
-  const double dq = orb1[el::q] - orb2[el::q];
-  const double de = e1 - e2;
   const double d_arg = RAD * (orb1[el::arg] - orb2[el::arg]);
   const double d_node = RAD * (orb1[el::node] - orb2[el::node]);
   const double d_incl = RAD * (i1 - i2);
@@ -70,9 +69,16 @@ double dcrit(const orbit_elements& orb1, const orbit_elements& orb2) {
   } else {
     pi_diff = d_arg + sign2 * std::atan(args / std::sqrt(1 - args * args));
   }
+  return {dai, std::sin(pi_diff / 2)};
+}
 
-  const double p = std::sin(pi_diff / 2);
-  return std::sqrt(((dq * dq + de * de) + dai) + ((e1 + e2) * (e1 + e2)) * (p * p));
+double dcrit(const orbit_elements& orb1, const orbit_elements& orb2) {
+  const double e1 = orb1[el::e], e2 = orb2[el::e];
+  const double dq = orb1[el::q] - orb2[el::q];
+  const double de = e1 - e2;
+  const dcrit_angles a = dcrit_angle_terms(orb1, orb2);
+  const double p = a.sin_half_pi_diff;
+  return std::sqrt(((dq * dq + de * de) + a.dai) + ((e1 + e2) * (e1 + e2)) * (p * p));
 }
 
 }  // namespace met

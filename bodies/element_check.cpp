@@ -1,0 +1,58 @@
+// Elements no real orbit can have (contract in element_check.hpp).
+
+#include "bodies/element_check.hpp"
+
+#include <charconv>
+
+namespace met::bodies {
+
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string shortest(double v) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, end);
+}
+
+void add(std::string& problems, const std::string& problem) {
+  if (!problems.empty()) problems += "; ";
+  problems += problem;
+}
+
+bool within(double v, double low, double high) { return v >= low && v <= high; }
+
+}  // namespace
+
+std::string element_problems(const body_record& body) {
+  std::string problems;
+  const orbit_elements& o = body.orbit;
+  if (!(o[el::q] > 0.0)) {
+    if (body.semi_major_axis_au) {
+      add(problems, "a = " + shortest(*body.semi_major_axis_au) + " au and e = " + shortest(o[el::e]) +
+                        " give q = " + shortest(o[el::q]) + " au, not above 0");
+    } else {
+      add(problems, "q = " + shortest(o[el::q]) + " au is not above 0");
+    }
+  }
+  if (!(o[el::e] >= 0.0)) add(problems, "e = " + shortest(o[el::e]) + " is below 0");
+  struct angle {
+    double value;
+    double high;
+    const char* name;
+  };
+  const angle angles[] = {
+      {o[el::arg], 360.0, "argument of perihelion"},
+      {o[el::node], 360.0, "node"},
+      {o[el::incl], 180.0, "inclination"},
+      {body.mean_anomaly_deg.value_or(0.0), 360.0, "mean anomaly"},
+  };
+  for (const angle& a : angles) {
+    if (!within(a.value, 0.0, a.high)) {
+      add(problems, std::string(a.name) + " " + shortest(a.value) + " deg lies outside 0.." + shortest(a.high));
+    }
+  }
+  return problems;
+}
+
+}  // namespace met::bodies
