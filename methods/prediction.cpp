@@ -84,37 +84,54 @@ method_runs run_methods(const orbit_elements& orbit, const node_dates& qb_dates,
   return runs;
 }
 
-std::optional<prediction> choose_prediction(std::span<const method_result> results) {
-  double dmin1 = compared_change(results[0].after_perihelion);
-  double dmin2 = compared_change(results[0].before_perihelion);
-  std::size_t k1 = 0;
-  std::size_t k2 = 0;
-  for (std::size_t m = 1; m < results.size(); ++m) {
-    const double d1 = compared_change(results[m].after_perihelion);
-    const double d2 = compared_change(results[m].before_perihelion);
-    if (d1 < dmin1) {
-      k1 = m;
-      dmin1 = d1;
-    }
-    if (d2 < dmin2) {
-      k2 = m;
-      dmin2 = d2;
-    }
-  }
+namespace {
 
-  if (!(dmin1 < NO_SOLUTION_THRESHOLD) && !(dmin2 < NO_SOLUTION_THRESHOLD)) return std::nullopt;
+const method_solution& solution_of(const method_result& r, int solution) {
+  return solution == 1 ? r.after_perihelion : r.before_perihelion;
+}
+
+// The smallest change measure of one solution column and its row: a strict comparison, so of
+// equal values the earlier method wins and a NaN stays only in the first row.
+struct column_minimum {
+  double change;
+  std::size_t row;
+};
+column_minimum minimum_of(std::span<const method_result> results, int solution) {
+  column_minimum m{compared_change(solution_of(results[0], solution)), 0};
+  for (std::size_t k = 1; k < results.size(); ++k) {
+    const double d = compared_change(solution_of(results[k], solution));
+    if (d < m.change) m = {d, k};
+  }
+  return m;
+}
+
+prediction taken(std::span<const method_result> results, const column_minimum& m, int solution) {
+  const method_solution& s = solution_of(results[m.row], solution);
   prediction p;
-  const bool second = dmin1 > dmin2;
-  const std::size_t k = second ? k2 : k1;
-  const method_solution& s = second ? results[k].before_perihelion : results[k].after_perihelion;
   p.ls = s.radiant[radiant_field::ls].value();
   p.ra = s.radiant[radiant_field::ra].value();
   p.dec = s.radiant[radiant_field::dec].value();
   p.vg = s.radiant[radiant_field::vg].value();
-  p.row = k;
-  p.solution = second ? 2 : 1;
-  p.change = second ? dmin2 : dmin1;
+  p.row = m.row;
+  p.solution = solution;
+  p.change = m.change;
   return p;
+}
+
+}  // namespace
+
+std::optional<prediction> choose_prediction(std::span<const method_result> results) {
+  const column_minimum m1 = minimum_of(results, 1);
+  const column_minimum m2 = minimum_of(results, 2);
+  if (!(m1.change < NO_SOLUTION_THRESHOLD) && !(m2.change < NO_SOLUTION_THRESHOLD)) return std::nullopt;
+  if (m1.change > m2.change) return taken(results, m2, 2);
+  return taken(results, m1, 1);
+}
+
+std::optional<prediction> choose_solution(std::span<const method_result> results, int solution) {
+  const column_minimum m = minimum_of(results, solution);
+  if (!(m.change < NO_SOLUTION_THRESHOLD)) return std::nullopt;
+  return taken(results, m, solution);
 }
 
 }  // namespace met

@@ -113,4 +113,12 @@ inline double compared_change(const method_solution& s) {
 // taken always has its radiant.
 std::optional<prediction> choose_prediction(std::span<const method_result> results);
 
+// The solution of one node with the smallest change measure over all methods, by the same
+// rule: the predicted shower of that node alone.
+//
+// Given:    results  each method's result, in method order (at least one); solution  1 (the
+//           node after perihelion) or 2
+// Returned: the solution; none when the smallest change measure is not below 99.999
+std::optional<prediction> choose_solution(std::span<const method_result> results, int solution);
+
 }  // namespace met

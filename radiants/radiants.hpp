@@ -15,9 +15,6 @@ struct run_settings {
   std::size_t showers_per_thread = 32;  // showers computed ahead of the output, per thread
 };
 
-// Number of CPUs the process may run on (its affinity mask), at least 1.
-unsigned usable_cpus();
-
 // One whole run in the working directory.
 //
 // Given:    settings  thread count and look-ahead (the output does not depend on them);

@@ -1,19 +1,11 @@
 #include "radiants/radiants.hpp"
 
-#include <sched.h>
-
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "common/inputs.hpp"
+#include "common/ordered_pipeline.hpp"
 #include "common/program.hpp"
 #include "common/textio.hpp"
 #include "geometry/earth_window.hpp"
@@ -23,16 +15,6 @@
 #include "radiants/table_text.hpp"
 
 namespace met {
-
-unsigned usable_cpus() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int n = CPU_COUNT(&set);
-    if (n > 0) return static_cast<unsigned>(n);
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 namespace {
 
@@ -88,93 +70,6 @@ void write_shower(const shower_output& o, log_slots& slots, report_files& files,
   if (extras.wanted()) extras.add(o.csv, o.row);
 }
 
-// Computes showers ahead of the output on worker threads; take() hands the outputs over in
-// catalogue order. At most `window` showers are in flight or waiting.
-class shower_pipeline {
- public:
-  shower_pipeline(const std::vector<shower_record>& catalogue, const shower_settings& settings, unsigned threads,
-                  std::size_t window)
-      : catalogue_(catalogue), settings_(settings), cells_(window) {
-    try {
-      for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
-    } catch (...) {
-      if (workers_.empty()) throw;  // with at least one worker the pipeline still runs
-    }
-  }
-  ~shower_pipeline() {
-    {
-      std::lock_guard lock(mutex_);
-      abort_ = true;
-    }
-    claimable_.notify_all();
-    for (std::thread& w : workers_) w.join();
-  }
-  shower_pipeline(const shower_pipeline&) = delete;
-  shower_pipeline& operator=(const shower_pipeline&) = delete;
-
-  // The output of shower k (0-based); k runs 0, 1, 2, ... in order.
-  shower_output take(std::size_t k) {
-    cell& c = cells_[k % cells_.size()];
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return c.ready; });
-    c.ready = false;
-    next_output_ = k + 1;
-    std::exception_ptr failure = std::exchange(c.failure, nullptr);
-    shower_output output = std::move(c.output);
-    lock.unlock();
-    claimable_.notify_all();
-    if (failure) std::rethrow_exception(failure);
-    return output;
-  }
-
- private:
-  struct cell {
-    bool ready = false;
-    shower_output output;
-    std::exception_ptr failure;
-  };
-
-  void work() {
-    for (;;) {
-      std::size_t k;
-      {
-        std::unique_lock lock(mutex_);
-        claimable_.wait(lock, [&] {
-          return abort_ || next_claim_ >= catalogue_.size() || next_claim_ < next_output_ + cells_.size();
-        });
-        if (abort_ || next_claim_ >= catalogue_.size()) return;
-        k = next_claim_++;
-      }
-      shower_output output;
-      std::exception_ptr failure;
-      try {
-        output = compute_shower(static_cast<std::int32_t>(k + 1), catalogue_[k], settings_);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      {
-        std::lock_guard lock(mutex_);
-        cell& c = cells_[k % cells_.size()];
-        c.output = std::move(output);
-        c.failure = failure;
-        c.ready = true;
-      }
-      ready_.notify_all();
-    }
-  }
-
-  const std::vector<shower_record>& catalogue_;
-  const shower_settings& settings_;
-  std::vector<cell> cells_;
-  std::mutex mutex_;
-  std::condition_variable claimable_;  // a worker may claim the next shower, or must stop
-  std::condition_variable ready_;      // an output was stored
-  std::size_t next_claim_ = 0;
-  std::size_t next_output_ = 0;
-  bool abort_ = false;
-  std::vector<std::thread> workers_;  // joined in the destructor, before the members they use go
-};
-
 }  // namespace
 
 void run_radiants(const run_settings& run, run_warnings& warnings, const report::extra_request& extra_request) {
@@ -201,7 +96,10 @@ void run_radiants(const run_settings& run, run_warnings& warnings, const report:
     }
   } else {
     const std::size_t window = threads * std::max<std::size_t>(1, run.showers_per_thread);
-    shower_pipeline pipeline(catalogue, settings, threads, window);
+    ordered_pipeline<shower_output> pipeline(
+        catalogue.size(),
+        [&](std::size_t k) { return compute_shower(static_cast<std::int32_t>(k + 1), catalogue[k], settings); },
+        threads, window);
     for (std::size_t k = 0; k < catalogue.size(); ++k) write_shower(pipeline.take(k), slots, files, extras);
   }
 

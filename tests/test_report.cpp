@@ -92,6 +92,34 @@ TEST(Choice, SmallestChangeOverAllMethodsAndBothNodes) {
   }
 }
 
+// One node alone: its column's smallest change measure by the same rule, whatever the other
+// column holds.
+TEST(Choice, OneNodeAlone) {
+  const struct {
+    const char* name;
+    std::array<double, method_count> d;
+    int row;  // expected row, -1 for no solution
+  } cases[] = {
+      {"tie goes to the earlier method", {NONE, 0.1, 0.3, 0.1, NONE, NONE}, 1},
+      {"99.999 counts as none", {99.999, 150, NONE, NONE, NONE, NONE}, -1},
+      {"a later NaN never becomes the smallest", {0.5, NaN, NONE, NONE, NONE, 0.6}, 0},
+      {"a NaN in the first row is no solution", {NaN, 0.1, NONE, NONE, NONE, NONE}, -1},
+  };
+  const std::array<double, method_count> other{0.01, 0.01, 0.01, 0.01, 0.01, 0.01};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int solution : {1, 2}) {
+      const auto rows = solution == 1 ? tagged_rows(c.d, other) : tagged_rows(other, c.d);
+      const std::optional<prediction> p = choose_solution(rows, solution);
+      ASSERT_EQ(p.has_value(), c.row >= 0) << solution;
+      if (!p) continue;
+      EXPECT_EQ(p->row, static_cast<std::size_t>(c.row));
+      EXPECT_EQ(p->solution, solution);
+      EXPECT_EQ(p->ls, 10.0 * c.row + solution);
+    }
+  }
+}
+
 TEST(CatalogueLineLs, DescendingNodeWhenThePlainDifferenceExceeds180) {
   struct {
     double node, ls_rec, expected;
