@@ -84,11 +84,7 @@ void write_shower(std::int32_t serial, const shower_record& s, const shower_outc
     if (!o.stop) text += log_end();
     files.log->write(text);
   }
-  if (o.stop) {
-    extras.finish(o.stop->lines());
-    files.close_all();
-    throw *o.stop;
-  }
+  if (o.stop) end_at_stop(*o.stop, [&] { extras.finish(o.stop->lines()); files.close_all(); });
   const prediction p = choose_prediction(o.after);
   const char letter = p.row < 0 ? '-' : method_table[static_cast<std::size_t>(p.row)].letter;
   files.table.write(table_lines(serial, s, p, letter));

@@ -63,7 +63,10 @@ TEST(CommandLine, ReadsOptionsAndOperandsInAnyOrder) {
       {{"--", "-o"}, "| -o"},                        // after "--" everything is an operand
       {{"a", "--", "--accept"}, "| a --accept"},
       {{"-"}, "| -"},
-      {{"-o", "", "a"}, "output= | a"},  // an empty value is left to the program to judge
+      // A file whose name begins with '-', written so that it cannot be taken for an option.
+      {{"--output=-x", "a"}, "output=-x | a"},
+      {{"-o-x", "a"}, "output=-x | a"},
+      {{"-o", "./-x", "a"}, "output=./-x | a"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.expected);
@@ -73,11 +76,12 @@ TEST(CommandLine, ReadsOptionsAndOperandsInAnyOrder) {
   }
 }
 
-TEST(CommandLine, LastValueOfARepeatedOptionCounts) {
-  const command_line c = parse_command_line(tool, std::vector<std::string>{"-o", "a", "x", "--output=b"});
+TEST(CommandLine, OptionsAsGiven) {
+  const command_line c = parse_command_line(tool, std::vector<std::string>{"-o", "a", "x", "--accept"});
   EXPECT_TRUE(c.has("output"));
-  EXPECT_FALSE(c.has("accept"));
-  EXPECT_EQ(c.value("output"), "b");
+  EXPECT_TRUE(c.has("accept"));
+  EXPECT_FALSE(c.has("verbose"));
+  EXPECT_EQ(c.value("output"), "a");
   EXPECT_EQ(c.value("status"), std::nullopt);
 }
 
@@ -109,6 +113,20 @@ TEST(CommandLine, RejectsABadCommandLineWithOneLine) {
       {{"-o", "x"}, "missing operand: LIST [MORE]"},
       {{"a", "b", "c"}, "unexpected argument 'c'"},
       {{"a", "--\x1b[31m"}, "unknown option '--\\x1b[31m'"},  // no control byte reaches the terminal
+      {{"--=x", "a"}, "unknown option '--=x'"},
+      // Each option once, whatever its spelling.
+      {{"-o", "a", "x", "--output=b"}, "option '--output' is given twice"},
+      {{"--accept", "x", "--acc"}, "option '--accept' is given twice"},
+      {{"--status", "1", "--status", "0", "x"}, "option '--status' is given twice"},
+      // A file name is never empty, and the next argument is not taken for one when it
+      // begins with '-'.
+      {{"-o", "", "a"}, "option '--output' needs a file name"},
+      {{"--output=", "a"}, "option '--output' needs a file name"},
+      {{"a", "-o", "--accept"},
+       "option '--output' needs a file name, not '--accept' (a file whose name begins with '-' is written "
+       "--output=--accept or ./--accept)"},
+      {{"--output", "-", "a"},
+       "option '--output' needs a file name, not '-' (a file whose name begins with '-' is written --output=- or ./-)"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.message);
@@ -145,6 +163,9 @@ TEST(CommandLine, UsageHelpAndVersionTexts) {
   const std::string help = met::help_text(tool);
   EXPECT_EQ(help.find("Usage: tool [options] LIST [MORE]\n\nReads LIST and writes a table.\n\nOptions:\n"), 0u);
   EXPECT_NE(help.find("  -o, --output FILE      write the table to FILE\n"), std::string::npos);
+  EXPECT_NE(help.find("Each option may be given once. A FILE whose name begins with '-' is written\n"
+                      "--option=-name or ./-name.\n"),
+            std::string::npos);
   EXPECT_EQ(help.substr(help.size() - 33), "\nExit status: 0 done, 2 a fault.\n");
 
   EXPECT_EQ(met::version_text(tool), "tool " + std::string(met::project_version) + "\n");
