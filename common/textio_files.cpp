@@ -269,7 +269,7 @@ run_outputs::run_outputs(std::span<const run_file> inputs, std::span<const run_f
   // Every output is open and clear of the others: now they may be emptied.
   for (std::size_t k = 0; k < outputs.size(); ++k) {
     opened_output& o = pending.opened[k];
-    if (o.id && ::ftruncate(o.fd, 0) != 0) {
+    if (o.id && o.id->what == file_identity::kind::regular && ::ftruncate(o.fd, 0) != 0) {
       const int err = errno;
       throw file_fault(shown_name(outputs[k].name) + ": cannot create" + reason(err));
     }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,34 @@ TEST(CommandLine, RunGuardedEndsABadCommandLineWithStatus2) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "tool: unknown option '--bogus'\n" + met::usage_text(tool));
+}
+
+// The other ways run_guarded ends a run: the memory running out, and a consistency check
+// after which an output could not be completed (both told; status 2, as for any file fault).
+TEST(CommandLine, RunGuardedEndsOnExhaustedMemoryAndOnAStopWithAWriteFault) {
+  struct row {
+    const char* what;
+    std::function<void()> body;
+    int status;
+    std::string out, err;
+  };
+  const met::consistency_stop stop({"", "  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE)."});
+  const row rows[] = {
+      {"memory", [] { throw std::bad_alloc(); }, 2, "", "tool: not enough memory to go on\n"},
+      {"stop", [&] { met::end_at_stop(stop, [] {}); }, 1, "\n  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).\n", ""},
+      {"stop and write fault",
+       [&] { met::end_at_stop(stop, [] { throw met::file_fault("/dev/full: write failed: No space left on device"); }); },
+       2, "\n  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).\n", "tool: /dev/full: write failed: No space left on device\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = met::run_guarded("tool", r.body);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.out);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), r.err);
+    EXPECT_EQ(status, r.status);
+  }
 }
 
 }  // namespace
