@@ -24,18 +24,21 @@ constexpr std::string_view description =
     "list, each value as the list writes it. LP, the list's running number, tells apart the\n"
     "solutions that share IAU and AdNo. The catalogue goes to standard output, or to FILE.\n"
     "Lines beginning with ':' are comments; a line naming the columns (LP, IAUNo, AdNo, ...)\n"
-    "is a heading, and the fields are then taken by those names. One summary line on\n"
-    "standard error counts the solutions written and those left out, by reason.\n";
+    "is a heading, and the fields are then taken by those names. The outputs are written as\n"
+    "the list is read. On standard error: the first 20 messages of each kind (faulty lines,\n"
+    "e derived), the number of the others, and one summary line that counts the solutions\n"
+    "written and those left out, by reason.\n";
 
 constexpr std::string_view epilogue =
     "Exit status:\n"
     "  0  every line of the list was read; solutions left out for a missing, uncertain or\n"
     "     unselected value are counted, not faults\n"
-    "  2  a line with the wrong number of fields or a value that is not a number (each named\n"
-    "     on standard error; the other lines are imported); LIST missing, unreadable or\n"
-    "     without a line of the list; an output that cannot be written or would overwrite\n"
-    "     LIST, the other output or standard output (nothing is then written); a bad\n"
-    "     command line\n"
+    "  2  a line with the wrong number of fields, an LP, IAUNo or AdNo that is not an\n"
+    "     integer, or a value that is not a number (named on standard error; the other lines\n"
+    "     are imported); LIST missing, unreadable, over 64 MiB or without a line of the list;\n"
+    "     an output that cannot be opened, or that is LIST, the other output or where the\n"
+    "     catalogue goes on standard output (nothing is then written); an output that cannot\n"
+    "     be written to the end; a bad command line\n"
     "\n"
     "The IAU Meteor Data Center publishes the list: https://www.ta3.sk/IAUC22DB/MDC2007/\n";
 
