@@ -21,10 +21,10 @@
 #include "common/earth.hpp"
 #include "common/records.hpp"
 #include "geometry/geometry.hpp"
-#include "methods/node_search.hpp"
-#include "radiants/method_table.hpp"
+#include "methods/window_search.hpp"
+#include "methods/prediction.hpp"
 #include "radiants/shower_compute.hpp"
-#include "radiants/year_2000_window.hpp"
+#include "geometry/earth_window.hpp"
 #include "reference_node_search.hpp"
 #include "reference_search.hpp"
 
@@ -103,10 +103,8 @@ void BM_approach_literal(benchmark::State& state) {
   const sample_orbit& o = orbit_of(state);
   const met::earth_window& w = year_window();
   for (auto _ : state) {
-    met::approach_result a1{}, a2{};
-    met::reference::approach_literal(w.jd1, w.jd2, o.eb, a1, a2);
-    benchmark::DoNotOptimize(a1);
-    benchmark::DoNotOptimize(a2);
+    met::closest_approaches a = met::reference::approach_literal(w.jd1, w.jd2, o.eb);
+    benchmark::DoNotOptimize(a);
   }
   state.SetLabel(o.name);
 }
@@ -116,10 +114,8 @@ void BM_approach_fast(benchmark::State& state) {
   const sample_orbit& o = orbit_of(state);
   const met::earth_window& w = year_window();
   for (auto _ : state) {
-    met::approach_result a1{}, a2{};
-    met::approach(w, o.eb, a1, a2);
-    benchmark::DoNotOptimize(a1);
-    benchmark::DoNotOptimize(a2);
+    met::closest_approaches a = met::approach(w, o.eb);
+    benchmark::DoNotOptimize(a);
   }
   state.SetLabel(o.name);
 }
@@ -132,10 +128,8 @@ constexpr double TARGET_RAD = 2.5;  // a node longitude, rad
 void BM_node_date_search_literal(benchmark::State& state) {
   const met::earth_window& w = year_window();
   for (auto _ : state) {
-    met::radiant_result res{};
-    met::node_capture c = met::reference::node_date_search_literal(w.jd1, w.jd2, TARGET_RAD, true, res);
+    met::node_capture c = met::reference::node_date_search_literal(w.jd1, w.jd2, TARGET_RAD, true, w.jd1);
     benchmark::DoNotOptimize(c);
-    benchmark::DoNotOptimize(res);
   }
 }
 BENCHMARK(BM_node_date_search_literal)->Unit(benchmark::kMicrosecond);
@@ -143,10 +137,8 @@ BENCHMARK(BM_node_date_search_literal)->Unit(benchmark::kMicrosecond);
 void BM_node_date_search_fast(benchmark::State& state) {
   const met::earth_window& w = year_window();
   for (auto _ : state) {
-    met::radiant_result res{};
-    met::node_capture c = met::node_date_search(w, TARGET_RAD, true, res);
+    met::node_capture c = met::node_date_search(w, TARGET_RAD, true, w.jd1);
     benchmark::DoNotOptimize(c);
-    benchmark::DoNotOptimize(res);
   }
 }
 BENCHMARK(BM_node_date_search_fast)->Unit(benchmark::kMicrosecond);
@@ -174,26 +166,31 @@ BENCHMARK(BM_distance_scan_fast)->Unit(benchmark::kMicrosecond);
 
 // ---- methods and one whole shower -----------------------------------------------------
 
-met::shower_input input_of(const sample_orbit& o) {
-  met::shower_input in;
-  in.eb = o.eb;
+met::method_inputs input_of(const sample_orbit& o) {
+  met::method_inputs in;
+  in.orbit = o.eb;
   in.win = &year_window();
-  in.jd_ls = met::jd_of_solar_longitude(o.ls);
-  met::approach(year_window(), in.eb, in.app1, in.app2);
+  const double jd_ls = met::jd_of_solar_longitude(o.ls);
+  in.qb_dates = {jd_ls, jd_ls};
+  in.approaches = met::approach(year_window(), in.orbit);
   return in;
 }
 
-// Each method alone, from the slots as the earlier methods of the same shower left them.
+// Each method alone, with the fallback dates the earlier methods of the same shower give it.
 void BM_method(benchmark::State& state) {
   const std::size_t m = static_cast<std::size_t>(state.range(0));
   const sample_orbit& o = orbits[static_cast<std::size_t>(state.range(1))];
-  const met::shower_input in = input_of(o);
-  met::method_outputs start{};
-  for (std::size_t k = 0; k < m; ++k) met::method_table[k].run(in, start);
+  const met::method_inputs in = input_of(o);
+  met::node_dates fallback = in.qb_dates;
+  for (std::size_t k = 0; k < m; ++k) {
+    const met::method_result r = met::method_table[k].run(in, fallback);
+    fallback.after_perihelion = r.after_perihelion.radiant[met::radiant_field::jd].value_or(fallback.after_perihelion);
+    fallback.before_perihelion =
+        r.before_perihelion.radiant[met::radiant_field::jd].value_or(fallback.before_perihelion);
+  }
   for (auto _ : state) {
-    met::method_outputs slots = start;
-    met::method_table[m].run(in, slots);
-    benchmark::DoNotOptimize(slots);
+    met::method_result r = met::method_table[m].run(in, fallback);
+    benchmark::DoNotOptimize(r);
   }
   state.SetLabel(std::string(1, met::method_table[m].letter) + " " + o.name);
 }
@@ -202,15 +199,15 @@ BENCHMARK(BM_method)
                    benchmark::CreateDenseRange(0, static_cast<int>(orbits.size()) - 1, 1)})
     ->Unit(benchmark::kMicrosecond);
 
+// One shower as the loop computes it: closest approach, all methods, the choice.
 void BM_shower(benchmark::State& state) {
   const sample_orbit& o = orbit_of(state);
-  met::shower_record s;
-  s.ls = o.ls;
-  s.orbit = o.eb;
+  const double jd_ls = met::jd_of_solar_longitude(o.ls);
   for (auto _ : state) {
-    met::method_outputs slots{};
-    met::shower_outcome out = met::compute_shower(s, year_window(), slots);
-    benchmark::DoNotOptimize(out);
+    met::method_runs runs = met::run_methods(o.eb, {jd_ls, jd_ls}, year_window());
+    met::prediction p = met::choose_prediction(runs.results);
+    benchmark::DoNotOptimize(runs);
+    benchmark::DoNotOptimize(p);
   }
   state.SetLabel(o.name);
 }

@@ -51,12 +51,14 @@ inline double half_turn_angle(double s, double c, double threshold = 1e-12) {
 // Angle in [0, pi] from its cosine, the sine being known not to be negative.
 //
 // Given:    c  cosine, whose magnitude the caller has already accepted; threshold  near-zero
-//           test on |c|
-// Returned: angle in radians; c pulled back to exactly -1 or +1, in place, when rounding
-//           took it beyond
-inline double angle_from_cosine(double& c, double threshold = 1e-12) {
-  if (c < -1) c = -1;
-  if (c > 1) c = 1;
+//           test on |c|; clamp  where a cosine beyond +-1 is pulled back to (1 for a node at
+//           perihelion or aphelion that must stay reachable; a value just below 1 keeps the
+//           sine above zero)
+// Returned: angle in radians; c pulled back to exactly -clamp or +clamp, in place, when
+//           rounding took it beyond -1 or +1
+inline double angle_from_cosine(double& c, double threshold = 1e-12, double clamp = 1.0) {
+  if (c < -1) c = -clamp;
+  if (c > 1) c = clamp;
   return half_turn_angle(std::sqrt(1 - c * c), c, threshold);
 }
 

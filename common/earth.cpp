@@ -41,7 +41,7 @@ double reduce_turns(double x) {
 // argument in Julian centuries. The position is thus the barycentre's on its mean orbit,
 // without periodic terms; the Earth's centre lies up to about 4,700 km (3e-5 au) from it.
 // Every printed result depends on the coefficients to their last digit.
-earth_state earthrv(double t) {
+earth_mean_elements earth_elements(double t) {
   constexpr double a = 1.00000101778;
   constexpr double L1 = 628.307584918, L2 = -9.9189e-8, L3 = 7.3e-13;  // with L0 of constants.hpp
   constexpr double K0 = -0.0037408165, K1 = -8.2266699e-5, K2 = 2.748939e-7, K3 = 1.04217e-9;
@@ -52,30 +52,30 @@ earth_state earthrv(double t) {
   const double t2 = t * t;
   const double t3 = t2 * t;
 
-  earth_state s{};
-  s.elem[0] = a;
+  earth_mean_elements m{};
+  m.a = a;
 
   // Mean longitude.
   const double L = reduce_turns(L0 + L1 * t + L2 * t2 + L3 * t3);
-  s.elem[2] = L;
+  m.mean_longitude = L;
 
   // Eccentricity vector (e cos varpi, e sin varpi) and longitude of perihelion.
   const double K = K0 + K1 * t + K2 * t2 + K3 * t3;
   const double H = H0 + H1 * t + H2 * t2 + H3 * t3;
   const double e = std::sqrt(H * H + K * K);
-  s.elem[1] = e;
+  m.e = e;
   const double varpi = quadrant_angle(H, K);
-  s.elem[3] = varpi;
+  m.perihelion_longitude = varpi;
 
   // Node vector (sin(i/2) cos Omega, sin(i/2) sin Omega); no constant term, so i = 0 at T = 0.
   const double QN = Q1 * t + Q2 * t2 + Q3 * t3;
   const double PN = P1 * t + P2 * t2 + P3 * t3;
   const double node = quadrant_angle(PN, QN);
-  s.elem[4] = node;
+  m.node = node;
   const double sh = std::sqrt(PN * PN + QN * QN);
   const double ch = 1 - sh * sh;
   const double incl = std::abs(ch) < 1e-12 ? PI : 2 * std::atan(sh / std::sqrt(ch));
-  s.elem[5] = incl;
+  m.incl = incl;
 
   // True anomaly by the equation of the centre, three terms added one after the other.
   const double M = L - varpi;
@@ -84,9 +84,24 @@ earth_state earthrv(double t) {
   double nu = M + ((2 - e2 / 4) * e) * std::sin(M);
   nu = nu + ((5 * e2) / 4) * std::sin(2 * M);
   nu = nu + ((13 * e3) / 12) * std::sin(3 * M);
-  nu = reduce_turns(nu);
-  s.elem[6] = nu;
+  m.true_anomaly = reduce_turns(nu);
+  return m;
+}
 
+// The state from the mean elements: the position from the argument of latitude on the
+// ellipse, the velocity from vis-viva and the angle between the direction of motion and the
+// radius.
+earth_state earthrv(double t) {
+  const earth_mean_elements m = earth_elements(t);
+  const double a = m.a;
+  const double e = m.e;
+  const double varpi = m.perihelion_longitude;
+  const double node = m.node;
+  const double incl = m.incl;
+  const double nu = m.true_anomaly;
+  const double e2 = e * e;
+
+  earth_state s{};
   const double cos_nu = std::cos(nu);
   const double sin_nu = std::sin(nu);
   const double r = (a * (1 - e2)) / (1 + e * cos_nu);
@@ -121,91 +136,6 @@ earth_state earthrv(double t) {
   s.vy = -v * (cw * sO + sw * ci * cO);
   s.vz = -v * sw * si;
   return s;
-}
-
-namespace {
-
-constexpr std::uint8_t GRID_EMPTY = 0, GRID_FILLING = 1, GRID_READY = 2;
-
-}  // namespace
-
-fine_store::fine_store(double jd1, double step, std::int32_t coarse_count)
-    : jd1_(jd1),
-      step_(step),
-      coarse_count_(coarse_count > 0 ? coarse_count : 0),
-      grids_(new fine_moments[static_cast<std::size_t>(coarse_count_)]),
-      state_(new std::atomic<std::uint8_t>[static_cast<std::size_t>(coarse_count_)]) {
-  for (std::int32_t j = 0; j < coarse_count_; ++j) state_[j].store(GRID_EMPTY, std::memory_order_relaxed);
-}
-
-// Fine grid around coarse moment j.
-//
-// Given:    j  index of the coarse moment c = jd1 + j*step
-// Returned: out  the moments start + i*fine_step, start = c - step, fine_step = 0.01*step,
-//           i = 0 .. grid_steps(start, c + step, fine_step), with the Earth's position and
-//           heliocentric longitude at each; out.count = -1 when they do not fit
-//
-// Notes: the dates are formed as both searches form them (the coarse moment as jd1 + j*step,
-// which is the same sum as j*step + jd1), so each position has the bits of the earthrv call
-// that the search would make.
-void fine_store::fill(std::int32_t j, fine_moments& out) const {
-  const double c = jd1_ + static_cast<double>(j) * step_;
-  out.start = c - step_;
-  out.step = 0.01 * step_;
-  const std::int32_t n = grid_steps(out.start, c + step_, out.step);
-  if (n < 0 || n >= FINE_CAPACITY) {
-    out.count = -1;
-    return;
-  }
-  out.count = n + 1;
-  for (std::int32_t i = 0; i <= n; ++i) {
-    const earth_state s = earthrv(centuries_since_j2000(out.start + static_cast<double>(i) * out.step));
-    out.x[i] = s.x;
-    out.y[i] = s.y;
-    out.z[i] = s.z;
-    out.longitude[i] = quadrant_angle(s.y, s.x);
-  }
-}
-
-const fine_moments* fine_store::grid(std::int32_t j, fine_moments& scratch) const {
-  if (j < 0 || j >= coarse_count_) return nullptr;
-  std::atomic<std::uint8_t>& state = state_[j];
-  fine_moments& stored = grids_[j];
-  std::uint8_t seen = state.load(std::memory_order_acquire);
-  if (seen == GRID_EMPTY && state.compare_exchange_strong(seen, GRID_FILLING, std::memory_order_acquire)) {
-    fill(j, stored);
-    state.store(GRID_READY, std::memory_order_release);
-    seen = GRID_READY;
-  }
-  if (seen == GRID_READY) return stored.count < 0 ? nullptr : &stored;
-  // Another thread is filling this grid right now: compute the same moments here.
-  fill(j, scratch);
-  return scratch.count < 0 ? nullptr : &scratch;
-}
-
-std::int32_t fine_store::stored() const {
-  std::int32_t n = 0;
-  for (std::int32_t j = 0; j < coarse_count_; ++j) n += state_[j].load(std::memory_order_acquire) == GRID_READY;
-  return n;
-}
-
-earth_window make_earth_window(double jd1, double jd2) {
-  earth_window w;
-  w.jd1 = jd1;
-  w.jd2 = jd2;
-  w.step = (jd2 - jd1) / YEAR_STEPS;
-  w.half_step = w.step / 2;
-  const std::int32_t n = grid_steps(jd1, jd2, w.step);
-  for (std::int32_t j = 0; j <= n; ++j) {
-    w.coarse.push_back(earthrv(centuries_since_j2000(jd1 + static_cast<double>(j) * w.step)));
-    w.coarse_longitude.push_back(quadrant_angle(w.coarse.back().y, w.coarse.back().x));
-  }
-  const std::int32_t nh = grid_steps(jd1, jd2, w.half_step);
-  for (std::int32_t j = 0; j <= nh; ++j) {
-    w.half.push_back(earthrv(centuries_since_j2000(jd1 + static_cast<double>(j) * w.half_step)));
-  }
-  w.fine = std::make_shared<const fine_store>(jd1, w.step, n + 1);
-  return w;
 }
 
 }  // namespace met

@@ -10,8 +10,8 @@ report::elements_row make_report_row(std::int32_t serial, const shower_record& s
   r.line = serial;
   r.shower = s;
   r.computed = o.rebuilt;
-  for (std::size_t j = 0; j < r.diff.size(); ++j) r.diff[j] = o.rebuilt[j] - s.orbit[j];
   const element_deviations& d = o.deviations;
+  r.diff = d.diff;
   r.out = {d.q, d.e, d.arg, d.node, d.incl};
   return r;
 }

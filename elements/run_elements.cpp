@@ -8,7 +8,7 @@
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
 #include "elements/report_rows.hpp"
-#include "elements/reports.hpp"
+#include "elements/table_text.hpp"
 #include "elements/shower_compute.hpp"
 
 namespace met {

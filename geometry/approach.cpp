@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
@@ -50,10 +51,10 @@ struct shower_orbit {
   double cn, sn, ci, si;  // cos, sin of node and inclination
 };
 
-shower_orbit make_shower_orbit(const orbit_elements& eb) {
-  const double node = eb[el::node] * RAD;
-  const double incl = eb[el::incl] * RAD;
-  return {eb[el::q] * (1 + eb[el::e]), eb[el::e],  eb[el::arg],      std::cos(node),
+shower_orbit make_shower_orbit(const orbit_elements& orbit) {
+  const double node = orbit[el::node] * RAD;
+  const double incl = orbit[el::incl] * RAD;
+  return {orbit[el::q] * (1 + orbit[el::e]), orbit[el::e],  orbit[el::arg],      std::cos(node),
           std::sin(node),             std::cos(incl), std::sin(incl)};
 }
 
@@ -168,9 +169,10 @@ pass_best run_pass(const shower_orbit& o, const grid& anomalies, const grid& dat
   return {true, c.dist, grid_point(anomalies, c.row), c.col};
 }
 
-// Search of one half, from anomaly v_start towards v_end with the signed step v_step (deg).
-void search_half(const earth_window& win, const shower_orbit& o, double v_start, double v_end, double v_step,
-                 approach_result& a, pass_points& pts, fine_moments& scratch) {
+// Search of one half, from anomaly v_start towards v_end with the signed step v_step (deg):
+// the closest pair of the last pass, or none when it accepted no pair within the limit.
+std::optional<approach_point> search_half(const earth_window& win, const shower_orbit& o, double v_start,
+                                          double v_end, double v_step, pass_points& pts, fine_moments& scratch) {
   double h = v_step;
   double k = (win.jd2 - win.jd1) / YEAR_STEPS;
 
@@ -178,15 +180,14 @@ void search_half(const earth_window& win, const shower_orbit& o, double v_start,
   // this grid; a window whose cache does not match is computed afresh).
   grid anomalies = make_grid(v_start, v_end, h);
   grid dates = make_grid(win.jd1, win.jd2, k);
-  a[ap::dist] = NONE_AU;
   date_source from;
   if (win.step == k && dates.n >= 0 && win.coarse.size() == static_cast<std::size_t>(dates.n) + 1) {
     from.coarse = &win.coarse;
   }
   pass_best best = run_pass(o, anomalies, dates, from, pts);
-  if (!best.accepted) return;  // nothing within the limit: dist stays NO_APPROACH_AU, no date
-  a[ap::dist] = best.dist;
-  a[ap::anomaly] = best.anomaly;
+  if (!best.accepted) return std::nullopt;  // nothing within the limit
+  double dist = best.dist;
+  double anomaly = best.anomaly;
   double t_best = grid_point(dates, best.date_index);
 
   // The first refinement is centred on coarse moment best.date_index: its dates are those
@@ -196,10 +197,12 @@ void search_half(const earth_window& win, const shower_orbit& o, double v_start,
     from.fine = store->grid(best.date_index, scratch);
   }
 
-  double previous = a[ap::dist];
+  // A refinement pass that accepts no pair leaves the minimum at NONE_AU and the centre
+  // where it was; the next pass then looks again around the same point.
+  double previous = dist;
   bool refine = true;  // the coarse step is always refined
   while (refine) {
-    anomalies = make_grid(a[ap::anomaly] - h, a[ap::anomaly] + h, REFINE * h);
+    anomalies = make_grid(anomaly - h, anomaly + h, REFINE * h);
     dates = make_grid(t_best - k, t_best + k, REFINE * k);
     h = REFINE * h;
     k = REFINE * k;
@@ -208,28 +211,31 @@ void search_half(const earth_window& win, const shower_orbit& o, double v_start,
       from.fine = nullptr;
     }
 
-    a[ap::dist] = NONE_AU;
+    dist = NONE_AU;
     best = run_pass(o, anomalies, dates, from, pts);
     from = {};
     if (best.accepted) {
-      a[ap::dist] = best.dist;
-      a[ap::anomaly] = best.anomaly;
+      dist = best.dist;
+      anomaly = best.anomaly;
       t_best = grid_point(dates, best.date_index);
     }
-    refine = std::abs(h) > 0.5 || std::abs(a[ap::dist] - previous) >= CONVERGED_AU;
-    previous = a[ap::dist];
+    refine = std::abs(h) > 0.5 || std::abs(dist - previous) >= CONVERGED_AU;
+    previous = dist;
   }
-  if (a[ap::dist] <= CUT_AU) a[ap::jd] = t_best;
+  if (!(dist <= CUT_AU)) return std::nullopt;
+  return approach_point{t_best, dist, anomaly};
 }
 
 }  // namespace
 
-void approach(const earth_window& win, const orbit_elements& eb, approach_result& app1, approach_result& app2) {
-  const shower_orbit o = make_shower_orbit(eb);
+closest_approaches approach(const earth_window& win, const orbit_elements& orbit) {
+  const shower_orbit o = make_shower_orbit(orbit);
   pass_points pts;
   fine_moments scratch;
-  search_half(win, o, 0.0, 179.0, 1.0, app1, pts, scratch);
-  search_half(win, o, 359.0, 181.0, -1.0, app2, pts, scratch);
+  closest_approaches found;
+  found.after_perihelion = search_half(win, o, 0.0, 179.0, 1.0, pts, scratch);
+  found.before_perihelion = search_half(win, o, 359.0, 181.0, -1.0, pts, scratch);
+  return found;
 }
 
 }  // namespace met

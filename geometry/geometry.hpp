@@ -2,8 +2,10 @@
 // Orbit-Earth geometry: the radiant of an orbit point, the D-criterion between two orbits,
 // and the closest approach of an orbit to the Earth's orbit over a time window.
 
-#include "common/earth.hpp"
+#include <optional>
+
 #include "common/records.hpp"
+#include "geometry/earth_window.hpp"
 
 namespace met {
 
@@ -38,22 +40,33 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
 // |ARGS| >= 1.0000001; both happen only for a NaN in the input.
 double dcrit(const orbit_elements& orb1, const orbit_elements& orb2);
 
+// Closest approach of one half of an orbit to the Earth over a time window.
+struct approach_point {
+  double jd;           // Julian date of the Earth position, from the window's grids
+  double dist_au;      // distance from the orbit point to the Earth there, au, at most APPROACH_LIMIT_AU
+  double anomaly_deg;  // true anomaly of the orbit point, deg
+};
+
+// The closest approaches of both halves of an orbit; a half with none within
+// APPROACH_LIMIT_AU has none (the log shows NO_APPROACH_AU for it).
+struct closest_approaches {
+  std::optional<approach_point> after_perihelion;   // half 1: true anomalies from 0 deg upwards
+  std::optional<approach_point> before_perihelion;  // half 2: true anomalies from 359 deg downwards
+};
+
 // Closest approach of each half of a shower orbit to the Earth over a time window, i.e.
 // the minimum orbit intersection distance of the half after perihelion and of the half
 // before it.
 //
-// Given:    win   Earth time window [jd1, jd2] (Julian dates) with the Earth states of its
-//                 coarse grid jd1 + j*step, step = (jd2 - jd1)/365.25 days, and its fine
-//                 store (grids filled here on first use)
-//           eb    shower orbit: q (au), e, arg. of perihelion, node, inclination (deg)
-// Returned: app1  half 1, true anomalies from 0 deg upwards (after perihelion)
-//           app2  half 2, true anomalies from 359 deg downwards (before perihelion)
-//           app[dist]     smallest distance found (au), NO_APPROACH_AU when no grid pair
-//                         within APPROACH_LIMIT_AU was accepted
-//           app[anomaly]  true anomaly of the shower-orbit point there (deg)
-//           app[jd]       Julian date of the Earth position there, only when dist <= 100 au
-//           Positions 2 and 3, and jd and anomaly when nothing was accepted, keep what the
-//           caller held.
-void approach(const earth_window& win, const orbit_elements& eb, approach_result& app1, approach_result& app2);
+// Given:    win    Earth time window [jd1, jd2] (Julian dates) with the Earth states of its
+//                  coarse grid jd1 + j*step, step = (jd2 - jd1)/365.25 days, and its fine
+//                  store (grids filled here on first use)
+//           orbit  shower orbit: q (au), e, arg. of perihelion, node, inclination (deg)
+// Returned: both halves' closest approaches: half 1 searched from true anomaly 0 deg
+//           upwards, half 2 from 359 deg downwards; each the smallest distance the last
+//           refinement pass found (au), the true anomaly there (deg) and the date of the
+//           Earth position there, or none when that pass accepted no pair within
+//           APPROACH_LIMIT_AU
+closest_approaches approach(const earth_window& win, const orbit_elements& orbit);
 
 }  // namespace met

@@ -115,10 +115,10 @@ void radiant(const orbit_elements& eb, double v_deg, double vxe, double vye, dou
     ra = quadrant_angle(sa, ca, CHECK_TOL);
   }
 
-  res[rr::ra] = ra / RAD;
-  res[rr::dec] = dec / RAD;
-  res[rr::vg] = vg * AU_KM / DAY_S;
-  res[rr::vh] = vh * AU_KM / DAY_S;
+  res[radiant_field::ra] = ra / RAD;
+  res[radiant_field::dec] = dec / RAD;
+  res[radiant_field::vg] = vg * AU_KM / DAY_S;
+  res[radiant_field::vh] = vh * AU_KM / DAY_S;
 }
 
 }  // namespace met

@@ -4,14 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
 #include "common/earth.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
-#include "methods/nodes_at_date.hpp"
+#include "methods/fixed_date_nodes.hpp"
 
 namespace met {
 
@@ -24,14 +23,19 @@ constexpr double FINE_HALF_WIDTH = 0.2;
 constexpr double FINE_STEP = 0.0001;
 
 // The member of the (q, e) family through the node at true anomaly v_deg and the Earth's
-// distance r that lies closest to the catalogue (q, e): writes q and e of eb_adj and returns
-// the distance in the (q, e) plane. Sets read_prior when the coarse grid accepted no trial,
-// so that the fine grid is centred on the eccentricity eb_adj held on entry.
-double closest_member(const orbit_elements& eb, double v_deg, double r, orbit_elements& eb_adj, bool& read_prior) {
-  const double q = eb[el::q];
-  const double e = eb[el::e];
+// distance r that lies closest to the catalogue (q, e), with the distance in the (q, e)
+// plane as its change measure (NO_SOLUTION when no trial was accepted).
+//
+// Notes: when the coarse grid accepts no trial (every distance infinite or not a number, as
+// for absurd catalogue values), the fine grid is centred on the catalogue eccentricity, and
+// when it accepts nothing either, the orbit is the member with the catalogue eccentricity.
+node_adjustment closest_member(const orbit_elements& orbit, double v_deg, double r) {
+  const double q = orbit[el::q];
+  const double e = orbit[el::e];
   const double cos_v = std::cos(v_deg * RAD);
-  double d_min = NO_SOLUTION;
+  node_adjustment adj{orbit};
+  adj.orbit[el::q] = ((1 + e * cos_v) * r) / (1 + e);
+  adj.change = NO_SOLUTION;
   // Family member with eccentricity e_trial: its perihelion distance puts the node at the
   // Earth's distance. Only a strictly smaller distance in the (q, e) plane replaces the
   // best, so ties keep the smaller eccentricity.
@@ -40,28 +44,22 @@ double closest_member(const orbit_elements& eb, double v_deg, double r, orbit_el
     const double dq = q - q_trial;
     const double de = e - e_trial;
     const double dist = std::sqrt(dq * dq + de * de);
-    if (dist < d_min) {
-      d_min = dist;
-      eb_adj[el::e] = e_trial;
-      eb_adj[el::q] = q_trial;
-      return true;
+    if (dist < adj.change) {
+      adj.change = dist;
+      adj.orbit[el::e] = e_trial;
+      adj.orbit[el::q] = q_trial;
     }
-    return false;
   };
 
-  bool coarse_accepted = false;
-  for (int j = 0; j <= COARSE_LAST; ++j) {
-    if (trial(static_cast<double>(j) / 10)) coarse_accepted = true;
-  }
-  if (!coarse_accepted) read_prior = true;
+  for (int j = 0; j <= COARSE_LAST; ++j) trial(static_cast<double>(j) / 10);
 
-  const double e_best = eb_adj[el::e];
+  const double e_best = adj.orbit[el::e];
   double lo = e_best - FINE_HALF_WIDTH;
   if (lo < 0) lo = 0;
   const double hi = e_best + FINE_HALF_WIDTH;
   const std::int32_t n = grid_steps(lo, hi, FINE_STEP);
   for (std::int32_t j = 0; j <= n; ++j) trial(static_cast<double>(j) * FINE_STEP + lo);
-  return d_min;
+  return adj;
 }
 
 }  // namespace
@@ -69,31 +67,23 @@ double closest_member(const orbit_elements& eb, double v_deg, double r, orbit_el
 // Radiants of the member of the shower orbit's (q, e) family closest to the catalogue orbit
 // that meets the Earth at either node.
 //
-// Given:    jd   Julian date at which the Earth is taken
-//           eb   catalogue orbit (q au, e, arg, node, incl deg)
-// Returned: out  res1/eb1/d1 for the node after perihelion (true anomaly in [0, 180] deg),
-//                res2/eb2/d2 for the node before it; d = sqrt((q - q')^2 + (e - e')^2),
-//                or NO_SOLUTION for a skipped node
+// Given:    jd     Julian date at which the Earth is taken
+//           orbit  catalogue orbit (q au, e, arg, node, incl deg)
+// Returned: solution 1 for the node after perihelion (true anomaly in [0, 180] deg),
+//           solution 2 for the node before it; change sqrt((q - q')^2 + (e - e')^2)
 //
 // Notes:
-// - eb1 and eb2 take arg, node, incl of eb; q' and e' come from a grid search over e' with
-//   q' = (1 + e' cos V) R / (1 + e'), R the Earth's distance at jd. Hyperbolic trials and
-//   negative q' are allowed; they lie far from the catalogue orbit and lose.
+// - Both adjusted orbits take arg, node, incl of the catalogue orbit; q' and e' come from a
+//   grid search over e' with q' = (1 + e' cos V) R / (1 + e'), R the Earth's distance at
+//   jd. Hyperbolic trials and negative q' are allowed; they lie far from the catalogue orbit
+//   and lose.
 // - The nodes and the skipped node at aphelion of a near-parabolic orbit are those of the
-//   Q-method; a skipped node keeps res, eb q and e, and d as they were.
-// - When no coarse trial gives a distance below NO_SOLUTION (all infinite or not a number,
-//   as for absurd catalogue values), the fine grid is centred on the e' that eb1/eb2 held
-//   on entry and, if it accepts nothing either, the radiant is computed from the q', e'
-//   held on entry; read_prior_contents is then set (it is never cleared here).
-void bmeth(double jd, const orbit_elements& eb, method_outputs& out) {
-  for (std::size_t k = 2; k < 5; ++k) {
-    out.eb1[k] = eb[k];
-    out.eb2[k] = eb[k];
-  }
-
-  solve_nodes_at_date(jd, eb, out, [&](double v_deg, double r, orbit_elements& eb_adj) -> std::optional<double> {
-    return closest_member(eb, v_deg, r, eb_adj, out.read_prior_contents);
-  });
+//   Q-method; a skipped node's solution holds only the kept elements.
+// - A node whose search accepts no trial has a radiant (of the member with the catalogue
+//   eccentricity) but no change measure: the solution does not exist.
+method_result bmeth(double jd, const orbit_elements& orbit) {
+  return solve_nodes_at_date(jd, orbit, el::arg,
+                             [&](double v_deg, double r) { return closest_member(orbit, v_deg, r); });
 }
 
 }  // namespace met

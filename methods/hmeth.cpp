@@ -11,19 +11,19 @@
 #include "common/run_stop.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
-#include "methods/node_iteration.hpp"
-#include "methods/node_search.hpp"
-#include "methods/node_solution.hpp"
+#include "methods/distance_iteration.hpp"
+#include "methods/window_search.hpp"
+#include "methods/node_placement.hpp"
 
 namespace met {
 
 namespace {
 
-using node_iteration::anomaly_from_cosine;
-using node_iteration::CONVERGED_AU;
-using node_iteration::COSINE_TOLERANCE;
-using node_iteration::MAX_PASSES;
-using node_iteration::SINE_TOLERANCE;
+using distance_iteration::anomaly_from_cosine;
+using distance_iteration::CONVERGED_AU;
+using distance_iteration::COSINE_TOLERANCE;
+using distance_iteration::MAX_PASSES;
+using distance_iteration::SINE_TOLERANCE;
 
 // The point of the catalogue orbit that becomes the new node, seen from the Sun.
 struct meridian_point {
@@ -32,18 +32,18 @@ struct meridian_point {
   double lp = 0.0;  // heliocentric ecliptic longitude, rad
 };
 
-// Given:    eb  catalogue orbit; nu  true anomaly of the point (rad, [0, 2*pi));
+// Given:    orbit  catalogue orbit; nu  true anomaly of the point (rad, [0, 2*pi));
 //           cos_i  cosine of the catalogue inclination
 // Returned: the point's argument of latitude and longitudes
 //
 // Notes: the longitude from the node follows from the spherical triangle node-point-foot of
 // the meridian: tan DL = sin U cos i / cos U. Each sum is at most one turn out of range.
-meridian_point point_at(const orbit_elements& eb, double nu, double cos_i) {
+meridian_point point_at(const orbit_elements& orbit, double nu, double cos_i) {
   meridian_point p;
-  p.u = eb[el::arg] * RAD + nu;
+  p.u = orbit[el::arg] * RAD + nu;
   if (p.u >= TWO_PI) p.u = p.u - TWO_PI;
   p.dl = quadrant_angle(std::sin(p.u) * cos_i, std::cos(p.u));
-  p.lp = eb[el::node] * RAD + p.dl;
+  p.lp = orbit[el::node] * RAD + p.dl;
   if (p.lp >= TWO_PI) p.lp = p.lp - TWO_PI;
   return p;
 }
@@ -59,27 +59,29 @@ struct iteration {
 // Iterates one solution on the Earth's distance: the point at distance R gives a longitude,
 // the longitude a date, the date a new distance R'.
 //
-// Given:    win  Earth window; eb  catalogue orbit; cos_i  cosine of its inclination;
+// Given:    win  Earth window; orbit  catalogue orbit; cos_i  cosine of its inclination;
 //           before_perihelion  false: point after perihelion (solution 1), true: before it
-//           (solution 2, true anomaly 2*pi - nu); it.r, it.c  starting distance and cosine
+//           (solution 2, true anomaly 2*pi - nu); it.r, it.c  starting distance and cosine;
+//           fallback_jd  the date the first date search falls back on
 // Returned: true when two successive distances agree within 1e-4 au; it holds the cosine of
 //           the last distance and the point and Earth state of the last pass. false when the
 //           Earth's distance at a node date lies beyond the orbit's reach (|c| > 1.000000001)
-//           or when 100 passes have not converged. res ls (Earth longitude, deg) and jd are
-//           written by every date search.
+//           or when 100 passes have not converged. sol's radiant ls (Earth longitude, deg)
+//           and jd hold the moment of the last date search that found one.
 //
 // Notes: the cosine of the final pass is clamped only when it is next turned into an angle.
-bool iterate_point(const earth_window& win, const orbit_elements& eb, double cos_i, bool before_perihelion,
-                   iteration& it, radiant_result& res, method_outputs& out) {
-  const double q = eb[el::q];
-  const double e = eb[el::e];
+// Each date search falls back on the date of the solution's last search that found one.
+bool iterate_point(const earth_window& win, const orbit_elements& orbit, double cos_i, bool before_perihelion,
+                   iteration& it, double fallback_jd, method_solution& sol) {
+  const double q = orbit[el::q];
+  const double e = orbit[el::e];
   for (int pass = 1;; ++pass) {
     double nu = anomaly_from_cosine(it.c);
     if (before_perihelion) nu = TWO_PI - nu;
-    it.pt = point_at(eb, nu, cos_i);
+    it.pt = point_at(orbit, nu, cos_i);
 
-    it.earth = node_date_search(win, it.pt.lp, /*keep_best=*/true, res);
-    if (!it.earth.coarse_captured) out.read_prior_contents = true;
+    it.earth = node_date_search(win, it.pt.lp, /*keep_best=*/true, next_fallback(sol, fallback_jd));
+    record_moment(it.earth, sol);
 
     it.c = ((q * (1 + e)) / it.earth.r - 1) / e;
     if (std::abs(it.c) > COSINE_TOLERANCE) return false;
@@ -91,11 +93,11 @@ bool iterate_point(const earth_window& win, const orbit_elements& eb, double cos
 
 // Builds the adjusted orbit of one converged solution and its radiant.
 //
-// Given:    eb  catalogue orbit; sin_i  sine of its inclination; before_perihelion  as for
-//           iterate_point; it  the converged iteration (it.c is clamped here)
-// Returned: eb_adj arg, node, incl (deg; q and e were set by the caller); d  D-criterion
-//           between eb and eb_adj; res ls converted from the Earth's longitude to the solar
-//           longitude (deg, [0, 360)), res ra, dec, vg, vh from radiant
+// Given:    orbit  catalogue orbit; sin_i  sine of its inclination; before_perihelion  as
+//           for iterate_point; it  the converged iteration (it.c is clamped here)
+// Returned: sol's orbit (every element), its change (the D-criterion between the catalogue
+//           and the adjusted orbit) and its radiant: the Earth's longitude turned into the
+//           solar longitude (deg, [0, 360)), ra, dec, vg, vh from radiant
 //
 // Notes:
 // - The point becomes the ascending node when its argument of latitude lies in [0, 90] or
@@ -106,8 +108,8 @@ bool iterate_point(const earth_window& win, const orbit_elements& eb, double cos
 //   of 90 deg as the catalogue inclination, so that the sense of motion is kept; exactly
 //   90 deg on either side is left alone.
 // - |sin i'| beyond 1.0000000001 can only come from an arithmetic fault and ends the run.
-void finish_solution(const orbit_elements& eb, double sin_i, bool before_perihelion, iteration& it,
-                     radiant_result& res, orbit_elements& eb_adj, double& d) {
+void finish_solution(const orbit_elements& orbit, double sin_i, bool before_perihelion, iteration& it,
+                     method_solution& sol) {
   double nu = anomaly_from_cosine(it.c);
   if (before_perihelion) nu = TWO_PI - nu;
 
@@ -120,8 +122,11 @@ void finish_solution(const orbit_elements& eb, double sin_i, bool before_perihel
     node = node + PI;
     if (node >= TWO_PI) node = node - TWO_PI;
   }
-  eb_adj[el::arg] = arg / RAD;
-  eb_adj[el::node] = node / RAD;
+  orbit_elements adjusted = orbit;
+  adjusted[el::arg] = arg / RAD;
+  adjusted[el::node] = node / RAD;
+  sol.orbit[el::arg] = adjusted[el::arg];
+  sol.orbit[el::node] = adjusted[el::node];
 
   double si = std::cos(it.pt.dl) * sin_i;
   if (std::abs(si) > SINE_TOLERANCE) {
@@ -137,13 +142,14 @@ void finish_solution(const orbit_elements& eb, double sin_i, bool before_perihel
   // below.
   double incl = half_turn_angle(si, std::sqrt(1 - si * si));
   if (incl < 0) incl = incl + PI;
-  eb_adj[el::incl] = incl / RAD;
-  if (eb[el::incl] > 90 && eb_adj[el::incl] < 90) eb_adj[el::incl] = 180 - eb_adj[el::incl];
-  if (eb[el::incl] < 90 && eb_adj[el::incl] > 90) eb_adj[el::incl] = 180 - eb_adj[el::incl];
+  adjusted[el::incl] = incl / RAD;
+  if (orbit[el::incl] > 90 && adjusted[el::incl] < 90) adjusted[el::incl] = 180 - adjusted[el::incl];
+  if (orbit[el::incl] < 90 && adjusted[el::incl] > 90) adjusted[el::incl] = 180 - adjusted[el::incl];
+  sol.orbit[el::incl] = adjusted[el::incl];
 
-  d = dcrit(eb, eb_adj);
+  sol.change = dcrit(orbit, adjusted);
 
-  radiant_at_node_date(eb_adj, nu / RAD, it.earth, res);
+  sol.set_radiant(radiant_at_node_date(adjusted, nu / RAD, it.earth));
 }
 
 }  // namespace
@@ -151,56 +157,51 @@ void finish_solution(const orbit_elements& eb, double sin_i, bool before_perihel
 // Radiants of the shower orbit slid along the meridian of its point at the Earth's distance,
 // once for the point after perihelion and once for the point before it.
 //
-// Given:    win  Earth window with its grids (the program's is the year 2000)
-//           eb   catalogue orbit (q au, e, arg, node, incl deg)
-// Returned: out  res1/eb1/d1 (point after perihelion, true anomaly in [0, 180] deg) and
-//                res2/eb2/d2 (before it); d = D-criterion between eb and the adjusted orbit,
-//                both NO_SOLUTION when either solution cannot be completed
+// Given:    win       Earth window with its grids (the program's is the year 2000)
+//           orbit     catalogue orbit (q au, e, arg, node, incl deg)
+//           fallback  the dates the node date searches fall back on
+// Returned: solution 1 (point after perihelion, true anomaly in [0, 180] deg) and
+//           solution 2 (before it); change = D-criterion between the catalogue and the
+//           adjusted orbit; both solutions, or neither
 //
 // Notes:
-// - eb1 and eb2 get q and e of eb at once, before anything can fail. The D outputs are
-//   written on every return, never in advance: both from dcrit or both NO_SOLUTION.
+// - Both adjusted orbits get q and e of the catalogue orbit at once, before anything can
+//   fail.
 // - The starting distance is the first Earth distance on the half-step grid that the orbit
 //   can reach; a circular orbit or one that never comes to the Earth's distance has none.
 // - Each solution iterates on the Earth's distance until it changes by less than 1e-4 au
 //   (at most 100 passes). Solution 2 starts from the cosine (clamped) and the distance where
 //   solution 1 ended.
-// - The date searches write res ls (Earth longitude, deg) and res jd before the solution is
-//   known to exist; when solution 2 fails, res1 and eb1 still hold solution 1 but d1 is
-//   NO_SOLUTION. A date search whose coarse pass captures no date centres its fine pass on
-//   res jd as it was, so out.read_prior_contents is set.
-void hmeth(const earth_window& win, const orbit_elements& eb, method_outputs& out) {
-  out.eb1[el::q] = eb[el::q];
-  out.eb1[el::e] = eb[el::e];
-  out.eb2[el::q] = eb[el::q];
-  out.eb2[el::e] = eb[el::e];
-  const double cos_i = std::cos(eb[el::incl] * RAD);
-  const double sin_i = std::sin(eb[el::incl] * RAD);
-
-  const distance_scan_result start = distance_scan(win, eb[el::q], eb[el::e]);
-  if (!start.found) {
-    out.d1 = NO_SOLUTION;
-    out.d2 = NO_SOLUTION;
-    return;
+// - The date searches record the Earth's longitude (deg) and the date in the radiant record
+//   before the solution is known to exist; when solution 2 fails, solution 1's orbit and
+//   radiant are kept but neither solution exists.
+method_result hmeth(const earth_window& win, const orbit_elements& orbit, const node_dates& fallback) {
+  method_result out;
+  for (method_solution* sol : {&out.after_perihelion, &out.before_perihelion}) {
+    sol->orbit[el::q] = orbit[el::q];
+    sol->orbit[el::e] = orbit[el::e];
   }
+  const double cos_i = std::cos(orbit[el::incl] * RAD);
+  const double sin_i = std::sin(orbit[el::incl] * RAD);
+
+  const distance_scan_result start = distance_scan(win, orbit[el::q], orbit[el::e]);
+  if (!start.found) return out;
 
   iteration it;
   it.r = start.r;
   it.c = start.c;
 
-  if (!iterate_point(win, eb, cos_i, /*before_perihelion=*/false, it, out.res1, out)) {
-    out.d1 = NO_SOLUTION;
-    out.d2 = NO_SOLUTION;
-    return;
-  }
-  finish_solution(eb, sin_i, /*before_perihelion=*/false, it, out.res1, out.eb1, out.d1);
+  method_solution& sol1 = out.after_perihelion;
+  method_solution& sol2 = out.before_perihelion;
+  if (!iterate_point(win, orbit, cos_i, /*before_perihelion=*/false, it, fallback.after_perihelion, sol1)) return out;
+  finish_solution(orbit, sin_i, /*before_perihelion=*/false, it, sol1);
 
-  if (!iterate_point(win, eb, cos_i, /*before_perihelion=*/true, it, out.res2, out)) {
-    out.d1 = NO_SOLUTION;
-    out.d2 = NO_SOLUTION;
-    return;
+  if (!iterate_point(win, orbit, cos_i, /*before_perihelion=*/true, it, fallback.before_perihelion, sol2)) {
+    sol1.change.reset();
+    return out;
   }
-  finish_solution(eb, sin_i, /*before_perihelion=*/true, it, out.res2, out.eb2, out.d2);
+  finish_solution(orbit, sin_i, /*before_perihelion=*/true, it, sol2);
+  return out;
 }
 
 }  // namespace met

@@ -3,8 +3,7 @@
 // catalogue orbit has there.
 
 #include <cmath>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
@@ -23,10 +22,11 @@ struct plane_terms {
   double c_incl, s_incl;  // cosine and sine of the inclination
 };
 
-// One solution of the P-method from the closest-approach record app: writes res (all six
-// positions), eb_new (all five) and d.
-void p_solution(const approach_result& app, const orbit_elements& eb, const plane_terms& pl, radiant_result& res,
-                orbit_elements& eb_new, double& d) {
+// One solution of the P-method from a closest approach: every position of the radiant
+// record and of the new orbit, and the D-criterion.
+method_solution p_solution(const approach_point& app, const orbit_elements& eb, const plane_terms& pl) {
+  radiant_result res{};
+  orbit_elements eb_new{};
   const double k = K_GAUSS;
   const double k2 = k * k;
   const obliquity_terms ob = obliquity();
@@ -35,7 +35,7 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
 
   // HFI, the angle between the direction of motion and the direction to the Sun at the
   // catalogue orbit's closest point: CH its cosine, SH its sine.
-  const double nu = app[ap::anomaly] * RAD;
+  const double nu = app.anomaly_deg * RAD;
   const double w = std::sqrt((e * e + 1) + 2 * e * std::cos(nu));
   const double ch = -e * std::sin(nu) / w;
   const double sh = (1 + e * std::cos(nu)) / w;
@@ -47,13 +47,13 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
   const double hfi = half_turn_angle(sh, ch);
 
   // The Earth at the date of the closest approach.
-  const double jd = app[ap::jd];
+  const double jd = app.jd;
   const earth_state s = earthrv(centuries_since_j2000(jd));
   const double x = s.x, y = s.y, z = s.z;
   const double r = std::sqrt((x * x + y * y) + z * z);
   const vector3 ve = equatorial_from_ecliptic(s.vx, s.vy, s.vz, ob);
-  res[rr::ls] = quadrant_angle(y, x) / RAD;
-  res[rr::jd] = jd;
+  res[radiant_field::ls] = quadrant_angle(y, x) / RAD;
+  res[radiant_field::jd] = jd;
 
   // Speed of the catalogue orbit at the Earth's distance r, with r kept between perihelion
   // and aphelion (au/day).
@@ -70,7 +70,7 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
   }
 
   // Velocity along the catalogue orbit's direction of motion at its closest point (ecliptic).
-  const double a = (eb[el::arg] + app[ap::anomaly]) * RAD - hfi;
+  const double a = (eb[el::arg] + app.anomaly_deg) * RAD - hfi;
   const double ca = std::cos(a), sa = std::sin(a);
   const double vx = -(vm * (ca * pl.c_node - sa * pl.c_incl * pl.s_node));
   const double vy = -(vm * (ca * pl.s_node + sa * pl.c_incl * pl.c_node));
@@ -135,11 +135,15 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
   eb_new[el::node] = node / RAD;
   eb_new[el::incl] = incl / RAD;
 
-  d = dcrit(eb, eb_new);
+  method_solution sol;
+  sol.change = dcrit(eb, eb_new);
 
-  res[rr::ls] = solar_longitude_deg(res[rr::ls]);
+  res[radiant_field::ls] = solar_longitude_deg(res[radiant_field::ls]);
 
   radiant(eb_new, nu_new / RAD, ve.x, ve.y, ve.z, res);
+  sol.set_radiant(res);
+  sol.set_orbit(eb_new);
+  return sol;
 }
 
 }  // namespace
@@ -147,39 +151,34 @@ void p_solution(const approach_result& app, const orbit_elements& eb, const plan
 // Radiants of the orbits built through the Earth's position at the two closest approaches
 // of the shower orbit to the Earth's orbit.
 //
-// Given:    app1  closest approach on the half-orbit after perihelion (jd, dist au, anomaly deg)
-//           app2  closest approach on the half-orbit before perihelion
-//           eb    catalogue orbit (q au, e, arg, node, incl deg)
-// Returned: out   res1/eb1/d1 from app1, res2/eb2/d2 from app2; d is the D-criterion between
-//                 eb and the new orbit, or NO_SOLUTION
+// Given:    approaches  closest approach on the half-orbit after perihelion (jd, distance
+//                       au, anomaly deg) and on the half before it
+//           orbit       catalogue orbit (q au, e, arg, node, incl deg)
+// Returned: solution 1 from the half after perihelion, solution 2 from the half before it;
+//           change = the D-criterion between the catalogue and the new orbit
 //
 // Notes:
 // - The meteoroid is put at the Earth's position at the approach date, moving in the
 //   direction of the catalogue orbit at its closest point, with the catalogue orbit's speed
 //   at the Earth's distance R (the perihelion speed when R < q, the aphelion speed when R
 //   lies beyond the aphelion of an orbit with e < 0.9999999). All five elements change.
-// - Solution k is skipped, leaving resk and ebk untouched and dk = NO_SOLUTION, when the
-//   approach lies beyond APPROACH_LIMIT_AU (NO_APPROACH_AU marks none found) or when its
-//   anomaly is below 0 (solution 1) or above 360 deg (solution 2). A distance of exactly
-//   APPROACH_LIMIT_AU is accepted.
-// - d2 is set to NO_SOLUTION only once solution 1 is finished.
+// - A half without a closest approach within APPROACH_LIMIT_AU has no solution and nothing
+//   written, and so has solution 1 when its approach's anomaly is below 0 deg and
+//   solution 2 when its anomaly is above 360 deg.
 // - Throws consistency_stop when the cosine and sine of HFI are not a unit pair within 1e-12,
 //   or when HFI exceeds pi (sine below -1e-12); dcrit and radiant may throw too.
-// - Every position read is one written in the same call.
-void pmeth(const approach_result& app1, const approach_result& app2, const orbit_elements& eb, method_outputs& out) {
-  out.d1 = NO_SOLUTION;
-  const double node = eb[el::node] * RAD;
-  const double incl = eb[el::incl] * RAD;
+method_result pmeth(const closest_approaches& approaches, const orbit_elements& orbit) {
+  const double node = orbit[el::node] * RAD;
+  const double incl = orbit[el::incl] * RAD;
   const plane_terms pl{std::cos(node), std::sin(node), std::cos(incl), std::sin(incl)};
 
-  if (!(app1[ap::dist] > APPROACH_LIMIT_AU || app1[ap::anomaly] < 0)) {
-    p_solution(app1, eb, pl, out.res1, out.eb1, out.d1);
-  }
+  method_result out;
+  const std::optional<approach_point>& app1 = approaches.after_perihelion;
+  if (app1 && !(app1->anomaly_deg < 0)) out.after_perihelion = p_solution(*app1, orbit, pl);
 
-  out.d2 = NO_SOLUTION;
-  if (!(app2[ap::dist] > APPROACH_LIMIT_AU || app2[ap::anomaly] > 360)) {
-    p_solution(app2, eb, pl, out.res2, out.eb2, out.d2);
-  }
+  const std::optional<approach_point>& app2 = approaches.before_perihelion;
+  if (app2 && !(app2->anomaly_deg > 360)) out.before_perihelion = p_solution(*app2, orbit, pl);
+  return out;
 }
 
 }  // namespace met

@@ -8,8 +8,8 @@
 #include "common/constants.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
-#include "methods/node_search.hpp"
-#include "methods/node_solution.hpp"
+#include "methods/window_search.hpp"
+#include "methods/node_placement.hpp"
 
 namespace met {
 
@@ -29,26 +29,31 @@ double anomaly_at_distance(double q, double e, double r) {
 
 // One solution: the node after perihelion (solution 1) or before it (solution 2).
 //
-// Given:    win  Earth window; eb  catalogue orbit; after_perihelion  which solution
-// Returned: res ls (Earth longitude, deg) and jd of the node date in every case; d_k
-//           NO_SOLUTION, or the D-criterion of eb_k (eb with the new argument of perihelion),
-//           with res ls turned into the solar longitude and the radiant in res; read_prior
-//           set when the coarse pass of the date search captured no date
-void turn_to_node(const earth_window& win, const orbit_elements& eb, bool after_perihelion, radiant_result& res,
-                  orbit_elements& eb_k, double& d_k, bool& read_prior) {
-  const bool arg_above_180 = eb[el::arg] > 180;
-  const double node_deg = eb[el::node];
+// Given:    win  Earth window; orbit  catalogue orbit; after_perihelion  which solution;
+//           fallback_jd  the date the node date search falls back on
+// Returned: the orbit with its new argument of perihelion (every element), the Earth's
+//           heliocentric longitude (deg) and the date of the node when the search found
+//           one, and, when the orbit reaches the Earth's distance there, the D-criterion
+//           and the radiant
+method_solution turn_to_node(const earth_window& win, const orbit_elements& orbit, bool after_perihelion,
+                             double fallback_jd) {
+  method_solution sol;
+  sol.set_orbit(orbit);
+  const bool arg_above_180 = orbit[el::arg] > 180;
+  const double node_deg = orbit[el::node];
   const double lambda_deg =
       uses_descending_node(after_perihelion, arg_above_180) ? opposite_longitude_deg(node_deg) : node_deg;
-  const node_capture cap = node_date_search(win, lambda_deg * RAD, true, res);
-  if (!cap.coarse_captured) read_prior = true;
-  d_k = NO_SOLUTION;
-  const double v_rad = anomaly_at_distance(eb[el::q], eb[el::e], cap.r);
-  if (v_rad < 0) return;
+  const node_capture cap = node_date_search(win, lambda_deg * RAD, true, fallback_jd);
+  record_moment(cap, sol);
+  const double v_rad = anomaly_at_distance(orbit[el::q], orbit[el::e], cap.r);
+  if (v_rad < 0) return sol;
   const double v = after_perihelion ? v_rad / RAD : 360 - v_rad / RAD;
-  eb_k[el::arg] = node_half_turns(after_perihelion, arg_above_180) * 180.0 - v;
-  d_k = dcrit(eb, eb_k);
-  radiant_at_node_date(eb_k, v, cap, res);
+  orbit_elements turned = orbit;
+  turned[el::arg] = node_half_turns(after_perihelion, arg_above_180) * 180.0 - v;
+  sol.orbit[el::arg] = turned[el::arg];
+  sol.change = dcrit(orbit, turned);
+  sol.set_radiant(radiant_at_node_date(turned, v, cap));
+  return sol;
 }
 
 }  // namespace
@@ -56,36 +61,34 @@ void turn_to_node(const earth_window& win, const orbit_elements& eb, bool after_
 // W-method.
 //
 // Given:    win  Earth time window (the program passes the calendar year 2000) with its
-//           cached coarse grid; eb  catalogue orbit (q au, e, arg, node, i deg)
-// Returned: out.eb1, out.eb2  copies of eb with a new argument of perihelion; out.d1,
-//           out.d2  D-criterion against eb, or NO_SOLUTION; out.res1, out.res2  radiant
-//           of the node after (before) perihelion
+//           cached coarse grid; orbit  catalogue orbit (q au, e, arg, node, i deg);
+//           fallback  the dates the node date searches fall back on
+// Returned: for each solution the catalogue orbit with a new argument of perihelion, its
+//           D-criterion against the catalogue orbit, and the radiant of the node after
+//           (before) perihelion
 //
 // Notes:
-// - Not applied (both distances NO_SOLUTION, res1 and res2 untouched) unless e > 0.999,
-//   when q > 1.1 au, the aphelion lies inside 0.9 au, or e < 1e-12.
+// - Not applied (no solution, and nothing written but the orbits) unless e > 0.999, when
+//   q > 1.1 au, the aphelion lies inside 0.9 au, or e < 1e-12.
 // - With arg <= 180 deg the descending node (longitude node + 180) lies after perihelion
 //   and the ascending node before it; with arg > 180 the roles swap.
-// - A node whose Earth distance the orbit cannot reach has no solution; its result record
+// - A node whose Earth distance the orbit cannot reach has no solution; its radiant record
 //   then holds only the Earth's heliocentric longitude (deg) and the date of the search.
-// - The searches keep their best longitude difference across the coarse and fine pass.
-void wmeth(const earth_window& win, const orbit_elements& eb, method_outputs& out) {
-  out.eb1 = eb;
-  out.eb2 = eb;
-
-  const double q = eb[el::q];
-  const double e = eb[el::e];
+// - The searches keep their best longitude difference across the coarse and fine pass;
+//   solution 2 is searched afresh over the whole window.
+method_result wmeth(const earth_window& win, const orbit_elements& orbit, const node_dates& fallback) {
+  const double q = orbit[el::q];
+  const double e = orbit[el::e];
   if (!(e > 0.999)) {
     if (q > 1.1 || (q * (1 + e)) / (1 - e) < 0.9 || e < 1e-12) {
-      out.d1 = NO_SOLUTION;
-      out.d2 = NO_SOLUTION;
-      return;
+      method_result out;
+      out.after_perihelion.set_orbit(orbit);
+      out.before_perihelion.set_orbit(orbit);
+      return out;
     }
   }
-
-  // Solution 2 is searched afresh over the whole window.
-  turn_to_node(win, eb, true, out.res1, out.eb1, out.d1, out.read_prior_contents);
-  turn_to_node(win, eb, false, out.res2, out.eb2, out.d2, out.read_prior_contents);
+  return {turn_to_node(win, orbit, true, fallback.after_perihelion),
+          turn_to_node(win, orbit, false, fallback.before_perihelion)};
 }
 
 }  // namespace met

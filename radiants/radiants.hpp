@@ -36,6 +36,5 @@ unsigned usable_cpus();
 void run_radiants(const run_settings& settings, run_warnings& warnings, const report::extra_request& extras = {});
 // The warnings dropped (tests, benchmarks).
 void run_radiants(const run_settings& settings, const report::extra_request& extras = {});
-inline void run_radiants() { run_radiants(run_settings{}); }
 
 }  // namespace met

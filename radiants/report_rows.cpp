@@ -1,6 +1,8 @@
 #include "radiants/report_rows.hpp"
 
-#include "radiants/method_table.hpp"
+#include <optional>
+
+#include "methods/prediction.hpp"
 #include "project_version.hpp"
 #include "report/html.hpp"
 
@@ -10,51 +12,52 @@ static_assert(method_count == report::method_columns, "the report has a column g
 
 namespace {
 
-report::method_solution solution_of(const radiant_result& res, double d) {
+report::method_solution solution_of(const met::method_solution& sol) {
   report::method_solution m;
+  const double d = compared_change(sol);
   m.exists = !(d >= NO_SOLUTION_THRESHOLD);
   if (m.exists) {
-    m.ls = res[rr::ls];
-    m.ra = res[rr::ra];
-    m.dec = res[rr::dec];
-    m.vg = res[rr::vg];
+    m.ls = sol.radiant[radiant_field::ls].value();
+    m.ra = sol.radiant[radiant_field::ra].value();
+    m.dec = sol.radiant[radiant_field::dec].value();
+    m.vg = sol.radiant[radiant_field::vg].value();
     m.d = d;
   }
   return m;
 }
 
+double approach_distance(const std::optional<approach_point>& a) { return a ? a->dist_au : NO_APPROACH_AU; }
+
 }  // namespace
 
-report::radiants_row make_report_row(std::int32_t serial, const shower_record& s, const shower_outcome& o,
-                                     const prediction& p, const radiants_parameters& par) {
+report::radiants_row make_report_row(std::int32_t serial, const shower_record& s, const method_runs& runs,
+                                     const prediction& p, const shower_deviations& d) {
   report::radiants_row r;
   r.line = serial;
   r.shower = s;
-  r.moid1 = o.app1[ap::dist];
-  r.moid2 = o.app2[ap::dist];
+  r.moid1 = approach_distance(runs.approaches.after_perihelion);
+  r.moid2 = approach_distance(runs.approaches.before_perihelion);
   for (std::size_t m = 0; m < method_count; ++m) {
-    r.methods[m][0] = solution_of(o.after[m].res1, o.after[m].d1);
-    r.methods[m][1] = solution_of(o.after[m].res2, o.after[m].d2);
+    r.methods[m][0] = solution_of(runs.results[m].after_perihelion);
+    r.methods[m][1] = solution_of(runs.results[m].before_perihelion);
   }
-  const deviations d = find_deviations(s, p, par);
   r.out_ls = d.ls;
   r.out_ra = d.ra;
   r.out_dec = d.dec;
   r.out_vg = d.vg;
-  if (p.row < 0) return r;
+  if (!p.exists()) return r;
 
-  const std::size_t row = static_cast<std::size_t>(p.row);
-  r.method = method_table[row].letter;
+  r.method = method_table[static_cast<std::size_t>(p.row)].letter;
   r.solution = p.solution;
   r.ls_pred = p.ls;
   r.ra_pred = p.ra;
   r.dec_pred = p.dec;
   r.vg_pred = p.vg;
-  r.d_pred = p.solution == 1 ? o.after[row].d1 : o.after[row].d2;
-  r.dls = p.ls - wrapped_catalogue_angle(s.ls, p.ls);
-  r.dra = p.ra - wrapped_catalogue_angle(s.ra, p.ra);
-  r.ddec = p.dec - s.dec;
-  r.dvg = p.vg - s.vg;
+  r.d_pred = p.change;
+  r.dls = d.dls;
+  r.dra = d.dra;
+  r.ddec = d.ddec;
+  r.dvg = d.dvg;
   return r;
 }
 

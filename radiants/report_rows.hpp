@@ -6,21 +6,21 @@
 
 #include "common/inputs.hpp"
 #include "common/records.hpp"
-#include "radiants/prediction.hpp"
-#include "radiants/shower_compute.hpp"
+#include "methods/prediction.hpp"
+#include "radiants/deviations.hpp"
 #include "report/extra_outputs.hpp"
 #include "report/radiants_report.hpp"
 
 namespace met {
 
 // Given:    serial  position of the record in the catalogue (1-based); s  catalogue entry;
-//           o  its settled outcome (every method completed); p  its prediction;
-//           par  the tolerances
+//           runs  its methods (every method completed); p  its prediction;
+//           d  its comparison with the catalogue
 // Returned: the row: the prediction with its change measure, the deviations and flags as
 //           the deviation list takes them, both closest-approach distances and every
-//           method's two solutions as the methods left them
-report::radiants_row make_report_row(std::int32_t serial, const shower_record& s, const shower_outcome& o,
-                                     const prediction& p, const radiants_parameters& par);
+//           method's two solutions
+report::radiants_row make_report_row(std::int32_t serial, const shower_record& s, const method_runs& runs,
+                                     const prediction& p, const shower_deviations& d);
 
 // The settings of the run for the report: catalogue, its size, tolerances, method letters,
 // the date of the run (now) and the program's name.

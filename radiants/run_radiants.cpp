@@ -13,16 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "common/earth.hpp"
 #include "common/inputs.hpp"
 #include "common/program.hpp"
 #include "common/textio.hpp"
-#include "radiants/method_table.hpp"
-#include "radiants/prediction.hpp"
+#include "geometry/earth_window.hpp"
+#include "radiants/log_text.hpp"
 #include "radiants/report_rows.hpp"
-#include "radiants/reports.hpp"
 #include "radiants/shower_compute.hpp"
-#include "radiants/year_2000_window.hpp"
+#include "radiants/table_text.hpp"
 
 namespace met {
 
@@ -72,34 +70,27 @@ struct report_files {
   textio::output_file* report;  // only when asked for
 };
 
-// Writes everything of shower `serial` that follows its progress line, in the order a run
-// in catalogue order produces it. At a recorded consistency stop the log keeps the blocks of
-// the methods that completed, the report is written as that of an incomplete run, the files
-// are closed and the stop is thrown on.
-void write_shower(std::int32_t serial, const shower_record& s, const shower_outcome& o,
-                  const radiants_parameters& par, report_files& files, radiants_extras& extras) {
-  if (files.log) {
-    std::string text = log_heading(s) + moid_line(o.app1, o.app2);
-    for (std::size_t m = 0; m < o.completed; ++m) text += method_block(method_table[m].heading, s, o.after[m]);
-    if (!o.stop) text += log_end();
-    files.log->write(text);
-  }
+// Writes everything of one shower in the order a run in catalogue order produces it: the
+// progress line, the log blocks, then the table, the deviation list and the extra outputs.
+// At a recorded consistency stop the log keeps the blocks of the methods that completed,
+// the report is written as that of an incomplete run, the files are closed and the stop is
+// thrown on.
+void write_shower(const shower_output& o, log_slots& slots, report_files& files, radiants_extras& extras) {
+  textio::write_stdout(o.progress);
+  if (files.log) files.log->write(o.log->resolve(slots));
   if (o.stop) end_at_stop(*o.stop, [&] { extras.finish(o.stop->lines()); files.close_all(); });
-  const prediction p = choose_prediction(o.after);
-  const char letter = p.row < 0 ? '-' : method_table[static_cast<std::size_t>(p.row)].letter;
-  files.table.write(table_lines(serial, s, p, letter));
-  files.deviations.write(deviation_lines(s, p, par));
-  if (extras.wanted()) extras.add(make_report_row(serial, s, o, p, par));
+  files.table.write(o.table);
+  files.deviations.write(o.deviations);
+  if (extras.wanted()) extras.add(o.csv, o.row);
 }
 
-// Computes showers ahead of the output on worker threads. Each shower starts from slots
-// marked unwritten, so it depends on nothing but its catalogue entry; take() hands the
-// outcomes over in catalogue order. At most `window` showers are in flight or waiting.
+// Computes showers ahead of the output on worker threads; take() hands the outputs over in
+// catalogue order. At most `window` showers are in flight or waiting.
 class shower_pipeline {
  public:
-  shower_pipeline(const std::vector<shower_record>& catalogue, const earth_window& win, unsigned threads,
+  shower_pipeline(const std::vector<shower_record>& catalogue, const shower_settings& settings, unsigned threads,
                   std::size_t window)
-      : catalogue_(catalogue), win_(win), cells_(window) {
+      : catalogue_(catalogue), settings_(settings), cells_(window) {
     try {
       for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
     } catch (...) {
@@ -117,25 +108,25 @@ class shower_pipeline {
   shower_pipeline(const shower_pipeline&) = delete;
   shower_pipeline& operator=(const shower_pipeline&) = delete;
 
-  // The outcome of shower k (0-based); k runs 0, 1, 2, ... in order.
-  shower_outcome take(std::size_t k) {
+  // The output of shower k (0-based); k runs 0, 1, 2, ... in order.
+  shower_output take(std::size_t k) {
     cell& c = cells_[k % cells_.size()];
     std::unique_lock lock(mutex_);
     ready_.wait(lock, [&] { return c.ready; });
     c.ready = false;
     next_output_ = k + 1;
     std::exception_ptr failure = std::exchange(c.failure, nullptr);
-    shower_outcome outcome = c.outcome;
+    shower_output output = std::move(c.output);
     lock.unlock();
     claimable_.notify_all();
     if (failure) std::rethrow_exception(failure);
-    return outcome;
+    return output;
   }
 
  private:
   struct cell {
     bool ready = false;
-    shower_outcome outcome;
+    shower_output output;
     std::exception_ptr failure;
   };
 
@@ -150,18 +141,17 @@ class shower_pipeline {
         if (abort_ || next_claim_ >= catalogue_.size()) return;
         k = next_claim_++;
       }
-      shower_outcome outcome;
+      shower_output output;
       std::exception_ptr failure;
       try {
-        method_outputs slots = unwritten_slots();
-        outcome = compute_shower(catalogue_[k], win_, slots);
+        output = compute_shower(static_cast<std::int32_t>(k + 1), catalogue_[k], settings_);
       } catch (...) {
         failure = std::current_exception();
       }
       {
         std::lock_guard lock(mutex_);
         cell& c = cells_[k % cells_.size()];
-        c.outcome = std::move(outcome);
+        c.output = std::move(output);
         c.failure = failure;
         c.ready = true;
       }
@@ -170,11 +160,11 @@ class shower_pipeline {
   }
 
   const std::vector<shower_record>& catalogue_;
-  const earth_window& win_;
+  const shower_settings& settings_;
   std::vector<cell> cells_;
   std::mutex mutex_;
   std::condition_variable claimable_;  // a worker may claim the next shower, or must stop
-  std::condition_variable ready_;      // an outcome was stored
+  std::condition_variable ready_;      // an output was stored
   std::size_t next_claim_ = 0;
   std::size_t next_output_ = 0;
   bool abort_ = false;
@@ -183,8 +173,7 @@ class shower_pipeline {
 
 }  // namespace
 
-void run_radiants(const run_settings& settings, run_warnings& warnings,
-                  const report::extra_request& extra_request) {
+void run_radiants(const run_settings& run, run_warnings& warnings, const report::extra_request& extra_request) {
   const radiants_parameters par = read_radiants_parameters(PARAMETER_FILE, warnings);
   const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file, warnings);
 
@@ -194,29 +183,22 @@ void run_radiants(const run_settings& settings, run_warnings& warnings,
 
   // The Earth time window, shared read-only by all showers.
   const earth_window win = year_2000_window();
+  const shower_settings settings{&win, &par, files.log != nullptr, extras.wants_csv(), extras.wants_report()};
 
-  // The output slots carry over from method to method and from shower to shower; they hold
-  // zeros before the first method writes them.
-  method_outputs carried{};
+  // The method output slots as the log shows them; zeros before the first method writes them.
+  log_slots slots{};
 
-  unsigned threads = settings.threads != 0 ? settings.threads : usable_cpus();
+  unsigned threads = run.threads != 0 ? run.threads : usable_cpus();
   if (catalogue.size() < threads) threads = static_cast<unsigned>(catalogue.size());
 
   if (threads <= 1) {
     for (std::size_t k = 0; k < catalogue.size(); ++k) {
-      textio::write_stdout(progress_line(catalogue[k]));
-      const shower_outcome o = compute_shower(catalogue[k], win, carried);
-      write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, par, files, extras);
+      write_shower(compute_shower(static_cast<std::int32_t>(k + 1), catalogue[k], settings), slots, files, extras);
     }
   } else {
-    const std::size_t window = threads * std::max<std::size_t>(1, settings.showers_per_thread);
-    shower_pipeline pipeline(catalogue, win, threads, window);
-    for (std::size_t k = 0; k < catalogue.size(); ++k) {
-      textio::write_stdout(progress_line(catalogue[k]));
-      shower_outcome o = pipeline.take(k);
-      settle_outcome(o, catalogue[k], win, carried);
-      write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, par, files, extras);
-    }
+    const std::size_t window = threads * std::max<std::size_t>(1, run.showers_per_thread);
+    shower_pipeline pipeline(catalogue, settings, threads, window);
+    for (std::size_t k = 0; k < catalogue.size(); ++k) write_shower(pipeline.take(k), slots, files, extras);
   }
 
   extras.finish();
@@ -224,9 +206,9 @@ void run_radiants(const run_settings& settings, run_warnings& warnings,
   textio::write_stdout(closing_line());
 }
 
-void run_radiants(const run_settings& settings, const report::extra_request& extra_request) {
+void run_radiants(const run_settings& run, const report::extra_request& extra_request) {
   run_warnings dropped(0);
-  run_radiants(settings, dropped, extra_request);
+  run_radiants(run, dropped, extra_request);
 }
 
 }  // namespace met

@@ -1,10 +1,14 @@
 #include "radiants/shower_compute.hpp"
 
-#include <bit>
+#include <array>
+#include <span>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
-#include "geometry/geometry.hpp"
+#include "methods/prediction.hpp"
+#include "radiants/deviations.hpp"
+#include "radiants/report_rows.hpp"
+#include "radiants/table_text.hpp"
 
 namespace met {
 
@@ -13,73 +17,41 @@ double jd_of_solar_longitude(double ls_deg) {
   return JD2000 + m * MILLENNIUM;
 }
 
-shower_outcome compute_shower(const shower_record& s, const earth_window& win, method_outputs& slots) {
-  shower_outcome outcome;
-  shower_input in;
-  in.eb = s.orbit;
-  in.win = &win;
-  approach(win, in.eb, in.app1, in.app2);
-  outcome.app1 = in.app1;
-  outcome.app2 = in.app2;
-  in.jd_ls = jd_of_solar_longitude(s.ls);
-
-  slots.read_prior_contents = false;
-  try {
-    for (const method_entry& m : method_table) {
-      m.run(in, slots);
-      outcome.after[outcome.completed] = slots;
-      ++outcome.completed;
-    }
-  } catch (const consistency_stop& stop) {
-    outcome.stop = stop;
-  }
-  outcome.read_prior_contents = slots.read_prior_contents;
-  return outcome;
-}
-
 namespace {
 
-// Calls f on each pair of matching double positions of two output records.
-template <typename A, typename B, typename F>
-void for_each_position_pair(A& a, B& b, F f) {
-  for (std::size_t j = 0; j < a.res1.size(); ++j) f(a.res1[j], b.res1[j]);
-  for (std::size_t j = 0; j < a.eb1.size(); ++j) f(a.eb1[j], b.eb1[j]);
-  f(a.d1, b.d1);
-  for (std::size_t j = 0; j < a.res2.size(); ++j) f(a.res2[j], b.res2[j]);
-  for (std::size_t j = 0; j < a.eb2.size(); ++j) f(a.eb2[j], b.eb2[j]);
-  f(a.d2, b.d2);
+std::array<char, method_count> method_letters() {
+  std::array<char, method_count> letters{};
+  for (std::size_t m = 0; m < method_count; ++m) letters[m] = method_table[m].letter;
+  return letters;
 }
-
-bool is_unwritten(double x) { return std::bit_cast<std::uint64_t>(x) == UNWRITTEN_BITS; }
 
 }  // namespace
 
-method_outputs unwritten_slots() {
-  method_outputs out;
-  const double mark = std::bit_cast<double>(UNWRITTEN_BITS);
-  for_each_position_pair(out, out, [mark](double& x, double&) { x = mark; });
-  return out;
-}
+shower_output compute_shower(std::int32_t serial, const shower_record& s, const shower_settings& settings) {
+  static const std::array<char, method_count> letters = method_letters();
+  shower_output out;
+  out.progress = progress_line(s);
 
-void resolve_outcome(shower_outcome& outcome, const method_outputs& carried) {
-  for (std::size_t m = 0; m < outcome.completed; ++m)
-    for_each_position_pair(outcome.after[m], carried, [](double& x, const double& prior) {
-      if (is_unwritten(x)) x = prior;
-    });
-}
-
-const method_outputs& final_slots(const shower_outcome& outcome, const method_outputs& carried) {
-  return outcome.completed == 0 ? carried : outcome.after[outcome.completed - 1];
-}
-
-void settle_outcome(shower_outcome& outcome, const shower_record& s, const earth_window& win,
-                    method_outputs& carried) {
-  if (outcome.read_prior_contents) {
-    outcome = compute_shower(s, win, carried);
-    return;
+  const double jd_ls = jd_of_solar_longitude(s.ls);
+  const method_runs runs = run_methods(s.orbit, {jd_ls, jd_ls}, *settings.win);
+  const std::span<const method_result> completed(runs.results.data(), runs.completed);
+  if (settings.log) out.log.emplace(s, runs.approaches, completed, letters, !runs.stop);
+  if (runs.stop) {
+    out.stop = runs.stop;
+    return out;
   }
-  resolve_outcome(outcome, carried);
-  carried = final_slots(outcome, carried);
+
+  const prediction p = choose_prediction(runs.results);
+  const shower_deviations d = compare_with_catalogue(s, p, *settings.par);
+  const char letter = p.exists() ? letters[static_cast<std::size_t>(p.row)] : '-';
+  out.table = table_lines(serial, s, p, letter);
+  out.deviations = deviation_lines(s, p, d);
+  if (settings.csv || settings.row) {
+    report::radiants_row row = make_report_row(serial, s, runs, p, d);
+    if (settings.csv) out.csv = report::radiants_csv_record(row);
+    if (settings.row) out.row = std::move(row);
+  }
+  return out;
 }
 
 }  // namespace met

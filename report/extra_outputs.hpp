@@ -18,7 +18,6 @@ namespace met::report {
 struct extra_request {
   std::optional<std::string> csv_file;
   std::optional<std::string> report_file;
-  bool any() const { return csv_file.has_value() || report_file.has_value(); }
 };
 
 // The options --csv FILE and --report FILE as a program's command line lists them.
@@ -57,10 +56,19 @@ class extra_outputs {
 
   bool wanted() const { return csv_ != nullptr || report_ != nullptr; }
 
+  bool wants_csv() const { return csv_ != nullptr; }
+  bool wants_report() const { return report_ != nullptr; }
+
   // One shower, in catalogue order: its CSV record at once, the row kept for the report.
   void add(Row row) {
     if (csv_) csv_->write(format_.csv_record(row));
     if (report_) rows_.push_back(std::move(row));
+  }
+
+  // The same for a shower whose CSV record was formatted where it was computed.
+  void add(std::string_view csv_record, std::optional<Row> row) {
+    if (csv_) csv_->write(csv_record);
+    if (report_ && row) rows_.push_back(std::move(*row));
   }
 
   // Writes the report of the showers added; stop: the message of the consistency check that

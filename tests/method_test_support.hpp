@@ -9,10 +9,56 @@
 #include "common/constants.hpp"
 #include "common/earth.hpp"
 #include "common/records.hpp"
+#include "geometry/earth_window.hpp"
 #include "geometry/geometry.hpp"
-#include "radiants/year_2000_window.hpp"
+#include "methods/method_result.hpp"
+#include "methods/methods.hpp"
 
 namespace met::test_support {
+
+// The six output slots every method once wrote into in place: for each solution a radiant
+// record, an adjusted orbit and a change measure. The tests lay a method's result over such
+// slots as the detailed log shows it, so that they can state which positions a method wrote
+// (those that changed) and which it did not (those that kept what the slots held).
+struct method_outputs {
+  radiant_result res1{};
+  orbit_elements eb1{};
+  double d1 = 0.0;
+  radiant_result res2{};
+  orbit_elements eb2{};
+  double d2 = 0.0;
+};
+
+inline void lay_over(const method_solution& sol, radiant_result& res, orbit_elements& eb, double& d) {
+  for (std::size_t k = 0; k < res.size(); ++k) res[k] = sol.radiant[k].value_or(res[k]);
+  for (std::size_t k = 0; k < eb.size(); ++k) eb[k] = sol.orbit[k].value_or(eb[k]);
+  d = sol.change.value_or(NO_SOLUTION);
+}
+
+// A method's result laid over the slots: written positions replace what they held, and a
+// missing solution's change measure becomes NO_SOLUTION.
+inline void lay_over(const method_result& r, method_outputs& out) {
+  lay_over(r.after_perihelion, out.res1, out.eb1, out.d1);
+  lay_over(r.before_perihelion, out.res2, out.eb2, out.d2);
+}
+
+// The dates the slots hold, as the dates the node date searches fall back on.
+inline node_dates slot_dates(const method_outputs& out) {
+  return {out.res1[radiant_field::jd], out.res2[radiant_field::jd]};
+}
+
+// The methods called on slots, as the radiants program once called them.
+inline void qmeth(double jd, const orbit_elements& eb, method_outputs& out) { lay_over(met::qmeth(jd, eb), out); }
+inline void bmeth(double jd, const orbit_elements& eb, method_outputs& out) { lay_over(met::bmeth(jd, eb), out); }
+inline void wmeth(const earth_window& w, const orbit_elements& eb, method_outputs& out) {
+  lay_over(met::wmeth(w, eb, slot_dates(out)), out);
+}
+inline void ameth(const earth_window& w, const orbit_elements& eb, method_outputs& out) {
+  lay_over(met::ameth(w, eb, slot_dates(out)), out);
+}
+inline void hmeth(const earth_window& w, const orbit_elements& eb, method_outputs& out) {
+  lay_over(met::hmeth(w, eb, slot_dates(out)), out);
+}
 
 // Output record with a distinct value in every position, so that untouched ones show.
 inline method_outputs prefilled() {
@@ -87,7 +133,7 @@ inline void expect_radiant_at_node(const radiant_result& res, const orbit_elemen
                                    const earth_view& ev) {
   double ls = ev.lon_deg - 180;
   if (ls < 0) ls += 360;
-  EXPECT_NEAR(res[rr::ls], ls, 1e-9);
+  EXPECT_NEAR(res[radiant_field::ls], ls, 1e-9);
   radiant_result expected{};
   radiant(eb_adj, v_deg, ev.vx, ev.vy_eq, ev.vz_eq, expected);
   for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(res[k], expected[k]) << "res position " << k;

@@ -9,7 +9,7 @@
 
 #include "common/earth.hpp"
 #include "common/records.hpp"
-#include "methods/node_search.hpp"
+#include "methods/window_search.hpp"
 
 namespace met::reference {
 
@@ -38,7 +38,7 @@ inline long long grid_steps_literal(double start, double end, double h) {
 // Two-pass search of [jd1, jd2] for the moment at which the Earth's longitude comes closest
 // to lambda (rad); same contract as met::node_date_search.
 inline node_capture node_date_search_literal(double jd1, double jd2, double lambda, bool keep_best,
-                                             radiant_result& res) {
+                                             double fallback_jd) {
   const double rad = literal_pi / 180;
   const double two_pi = literal_pi + literal_pi;
   const double c = std::cos(rad * 23.439291);
@@ -47,7 +47,7 @@ inline node_capture node_date_search_literal(double jd1, double jd2, double lamb
   node_capture out;
   double best = two_pi + two_pi;
   double ta = jd1, tb = jd2, h = h0;
-  bool first = true;
+  double centre = fallback_jd;
   for (;;) {
     if (!keep_best) best = two_pi + two_pi;
     const long long n = grid_steps_literal(ta, tb, h);
@@ -60,16 +60,14 @@ inline node_capture node_date_search_literal(double jd1, double jd2, double lamb
         out.vx = e.vx;
         out.vy = e.vy * c - e.vz * s;
         out.vz = e.vy * s + e.vz * c;
-        res[0] = l / rad;
-        res[5] = t;
+        out.moment = node_moment{l / rad, t};
+        centre = t;
         best = std::abs(l - lambda);
-        if (first) out.coarse_captured = true;
       }
     }
-    first = false;
     if (h0 / 2 > h) break;
-    ta = res[5] - h;
-    tb = res[5] + h;
+    ta = centre - h;
+    tb = centre + h;
     h = 0.01 * h;
   }
   return out;

@@ -5,22 +5,25 @@
 // Do not link it into the programs.
 
 #include <cmath>
+#include <optional>
 
 #include "common/constants.hpp"
 #include "common/earth.hpp"
 #include "common/records.hpp"
+#include "geometry/geometry.hpp"
 #include "reference_node_search.hpp"
 
 namespace met::reference {
 
 // Closest approach of orbit eb to the Earth over [jd1, jd2], both halves; same contract as
-// met::approach (half 1 from 0 deg upwards into app1, half 2 from 359 deg downwards into
-// app2; untouched positions keep what the caller held).
-inline void approach_literal(double jd1, double jd2, const orbit_elements& eb, approach_result& app1,
-                             approach_result& app2) {
+// met::approach (half 1 from 0 deg upwards, half 2 from 359 deg downwards; a half whose
+// last pass accepted nothing within 100 au has none).
+inline closest_approaches approach_literal(double jd1, double jd2, const orbit_elements& eb) {
   const double q = eb[0], e = eb[1], w = eb[2], node = eb[3], incl = eb[4];
 
-  auto search = [&](approach_result& a, double v_start, double v_end, double v_step) {
+  // a: date, distance, -, -, anomaly, as the search has always kept them.
+  auto search = [&](double v_start, double v_end, double v_step) -> std::optional<approach_point> {
+    double a[5] = {0, 0, 0, 0, 0};
     double s_v = v_start, e_v = v_end, h = v_step;
     double s_t = jd1, e_t = jd2, k = (jd2 - jd1) / 365.25;
     double t_b = (jd1 + jd2) / 2;
@@ -62,7 +65,7 @@ inline void approach_literal(double jd1, double jd2, const orbit_elements& eb, a
         }
       }
     pass_ended:
-      if (coarse && !accepted) return;
+      if (coarse && !accepted) return std::nullopt;
       if (!(std::abs(h) > 0.5 || std::abs(a[1] - prev) >= 1e-5)) break;
       s_v = a[4] - h;
       e_v = a[4] + h;
@@ -73,11 +76,15 @@ inline void approach_literal(double jd1, double jd2, const orbit_elements& eb, a
       prev = a[1];
       coarse = false;
     }
-    if (a[1] <= 100) a[0] = t_b;
+    if (!(a[1] <= 100)) return std::nullopt;
+    a[0] = t_b;
+    return approach_point{a[0], a[1], a[4]};
   };
 
-  search(app1, 0.0, 179.0, 1.0);
-  search(app2, 359.0, 181.0, -1.0);
+  closest_approaches found;
+  found.after_perihelion = search(0.0, 179.0, 1.0);
+  found.before_perihelion = search(359.0, 181.0, -1.0);
+  return found;
 }
 
 }  // namespace met::reference

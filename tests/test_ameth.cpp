@@ -16,12 +16,12 @@
 #include "common/run_stop.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
-#include "methods/node_search.hpp"
+#include "methods/window_search.hpp"
 #include "tests/method_test_support.hpp"
 
 namespace {
 
-using met::method_outputs;
+using met::test_support::method_outputs;
 using met::NO_SOLUTION;
 using met::orbit_elements;
 using met::radiant_result;
@@ -34,7 +34,7 @@ using met::test_support::year_window;
 
 method_outputs run(const orbit_elements& eb) {
   method_outputs out = prior_slots();
-  met::ameth(year_window(), eb, out);
+  met::test_support::ameth(year_window(), eb, out);
   return out;
 }
 
@@ -119,18 +119,18 @@ TEST(AMethod, ConvergedSolutionsMeetTheEarthAndKeepThePerihelionDirection) {
         EXPECT_GE(v, 180.0 - 1e-9) << ctx;
       }
       const double r_node = eb[met::el::q] * (1 + eb[met::el::e]) / (1 + eb[met::el::e] * std::cos(v * RAD));
-      const auto earth = view_at(res[met::rr::jd]);
+      const auto earth = view_at(res[met::radiant_field::jd]);
       EXPECT_NEAR(r_node, earth.r, 1e-4) << ctx << " solution " << k;
 
       const double node_lon = wrap360(ebk[met::el::node] + (descending ? 180 : 0));
-      EXPECT_NEAR(wrap360(res[met::rr::ls] + 180), node_lon, 0.02) << ctx << " solution " << k;
-      EXPECT_GE(res[met::rr::ls], 0.0);
-      EXPECT_LT(res[met::rr::ls], 360.0);
+      EXPECT_NEAR(wrap360(res[met::radiant_field::ls] + 180), node_lon, 0.02) << ctx << " solution " << k;
+      EXPECT_GE(res[met::radiant_field::ls], 0.0);
+      EXPECT_LT(res[met::radiant_field::ls], 360.0);
 
       EXPECT_EQ(k == 1 ? out.d1 : out.d2, met::dcrit(eb, ebk)) << ctx << " solution " << k;
       radiant_result expected{};
       met::radiant(ebk, v, earth.vx, earth.vy_eq, earth.vz_eq, expected);
-      for (std::size_t p = met::rr::ra; p <= met::rr::vh; ++p)
+      for (std::size_t p = met::radiant_field::ra; p <= met::radiant_field::vh; ++p)
         EXPECT_NEAR(res[p], expected[p], 1e-9) << ctx << " solution " << k << " position " << p;
     }
   }
@@ -162,7 +162,7 @@ TEST(AMethod, NodeCosineJustBeyondMinusOneIsClampedForSolutionTwo) {
   const method_outputs out = run(eb);
   const method_outputs prior = prior_slots();
 
-  const double c = node_cosine(eb, view_at(out.res1[met::rr::jd]).r);
+  const double c = node_cosine(eb, view_at(out.res1[met::radiant_field::jd]).r);
   ASSERT_LT(c, -1.0);
   ASSERT_GE(c, -1.000000001);
 
@@ -204,10 +204,10 @@ TEST(AMethod, PerihelionAtTheNodeKeepsTheInclination) {
       EXPECT_NEAR(s.adj[met::el::incl], incl, 1e-12);
       EXPECT_NEAR(s.adj[met::el::node], s.node, 1e-9);
       EXPECT_EQ(s.d, met::dcrit(eb, s.adj));
-      const auto earth = view_at(s.res[met::rr::jd]);
+      const auto earth = view_at(s.res[met::radiant_field::jd]);
       radiant_result expected{};
       met::radiant(s.adj, s.arg == 0.0 ? 360.0 : 0.0, earth.vx, earth.vy_eq, earth.vz_eq, expected);
-      for (std::size_t p = met::rr::ra; p <= met::rr::vh; ++p) EXPECT_NEAR(s.res[p], expected[p], 1e-9) << p;
+      for (std::size_t p = met::radiant_field::ra; p <= met::radiant_field::vh; ++p) EXPECT_NEAR(s.res[p], expected[p], 1e-9) << p;
     }
     EXPECT_NEAR(out.d2, 0.0, 1e-15);
   }
@@ -254,8 +254,8 @@ TEST(AMethod, IterationBoundOf100Passes) {
     } else {
       EXPECT_EQ(out.d1, NO_SOLUTION) << r.name;
       EXPECT_LT(out.d2, 10.0) << r.name;
-      EXPECT_GE(out.res2[met::rr::ls], 0.0) << r.name;
-      EXPECT_LT(out.res2[met::rr::ls], 360.0) << r.name;
+      EXPECT_GE(out.res2[met::radiant_field::ls], 0.0) << r.name;
+      EXPECT_LT(out.res2[met::radiant_field::ls], 360.0) << r.name;
     }
   }
 }
@@ -273,9 +273,9 @@ TEST(AMethod, SolutionTwoStartsFromTheDistanceOfTheLastPass) {
 
   // res1 holds the Earth's heliocentric longitude at the node of the last pass's orbit.
   const double node_lon = wrap360(out.eb1[met::el::node] + (out.eb1[met::el::arg] <= 180 ? 180 : 0));
-  EXPECT_NEAR(out.res1[met::rr::ls], node_lon, 0.02);
+  EXPECT_NEAR(out.res1[met::radiant_field::ls], node_lon, 0.02);
 
-  const double c = node_cosine(eb, view_at(out.res1[met::rr::jd]).r);
+  const double c = node_cosine(eb, view_at(out.res1[met::radiant_field::jd]).r);
   ASSERT_LE(std::abs(c), 1.0);
   EXPECT_NEAR(out.eb2[met::el::arg], std::acos(c) / RAD, 1e-9);
 }
@@ -302,14 +302,14 @@ TEST(AMethod, NodeOffThePerihelionPlaneEndsTheRun) {
     method_outputs out = prior_slots();
     if (r.stops) {
       try {
-        met::ameth(year_window(), eb, out);
+        met::test_support::ameth(year_window(), eb, out);
         ADD_FAILURE() << "no consistency stop";
       } catch (const met::consistency_stop& stop) {
         const std::vector<std::string> lines{"", "  ERROR IN SUBROUTINE `AMETH` ((SIN**2(EB(4)) + COS**(EB(4))).GT.1)."};
         EXPECT_EQ(stop.lines(), lines);
       }
     } else {
-      met::ameth(year_window(), eb, out);
+      met::test_support::ameth(year_window(), eb, out);
       EXPECT_EQ(out.d1, NO_SOLUTION);
     }
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -19,31 +20,36 @@
 namespace met {
 namespace {
 
-// Distinctive contents, so that a position the search must not touch is seen to be kept.
-constexpr approach_result PREFILL1{{-1.25, -2.5, -3.75, -5.0, -6.25}};
-constexpr approach_result PREFILL2{{-7.5, -8.75, -10.0, -11.25, -12.5}};
 
 // The window of the radiants program, 2000 January 1.0 to 2001 January 1.0 (366 days).
 const earth_window& window() { return test_support::year_window(); }
 const double JD_START = window().jd1;
 const double JD_END = window().jd2;
 
+// One half as the comparisons read it; a half without an approach within 100 au shows the
+// distance NO_APPROACH_AU and zeros.
+struct half {
+  bool found = false;
+  double jd = 0, dist = NO_APPROACH_AU, anomaly = 0;
+};
 struct halves {
-  approach_result a1 = PREFILL1;
-  approach_result a2 = PREFILL2;
+  half a1, a2;
 };
 
-halves fast(const orbit_elements& eb) {
-  halves h;
-  approach(window(), eb, h.a1, h.a2);
-  return h;
+half view(const std::optional<approach_point>& a) {
+  if (!a) return {};
+  return {true, a->jd, a->dist_au, a->anomaly_deg};
+}
+halves view(const closest_approaches& c) { return {view(c.after_perihelion), view(c.before_perihelion)}; }
+
+// Both halves found alike, to the bit.
+bool same_bits(const half& a, const half& b) {
+  return a.found == b.found && std::memcmp(&a.jd, &b.jd, sizeof a.jd) == 0 &&
+         std::memcmp(&a.dist, &b.dist, sizeof a.dist) == 0 && std::memcmp(&a.anomaly, &b.anomaly, sizeof a.anomaly) == 0;
 }
 
-halves literal(const orbit_elements& eb) {
-  halves h;
-  reference::approach_literal(JD_START, JD_END, eb, h.a1, h.a2);
-  return h;
-}
+halves fast(const orbit_elements& eb) { return view(approach(window(), eb)); }
+halves literal(const orbit_elements& eb) { return view(reference::approach_literal(JD_START, JD_END, eb)); }
 
 std::string describe(const orbit_elements& eb) {
   char buf[160];
@@ -110,12 +116,10 @@ TEST(Approach, SameBitsAsPairByPairSearch) {
   for (const orbit_elements& eb : comparison_orbits()) {
     const halves f = fast(eb);
     const halves l = literal(eb);
-    EXPECT_EQ(0, std::memcmp(&f.a1, &l.a1, sizeof f.a1)) << describe(eb) << "\n half 1 fast dist " << f.a1[1]
-                                                         << " anomaly " << f.a1[4] << ", literal " << l.a1[1]
-                                                         << " " << l.a1[4];
-    EXPECT_EQ(0, std::memcmp(&f.a2, &l.a2, sizeof f.a2)) << describe(eb) << "\n half 2 fast dist " << f.a2[1]
-                                                         << " anomaly " << f.a2[4] << ", literal " << l.a2[1]
-                                                         << " " << l.a2[4];
+    EXPECT_TRUE(same_bits(f.a1, l.a1)) << describe(eb) << "\n half 1 fast dist " << f.a1.dist << " anomaly "
+                                       << f.a1.anomaly << ", literal " << l.a1.dist << " " << l.a1.anomaly;
+    EXPECT_TRUE(same_bits(f.a2, l.a2)) << describe(eb) << "\n half 2 fast dist " << f.a2.dist << " anomaly "
+                                       << f.a2.anomaly << ", literal " << l.a2.dist << " " << l.a2.anomaly;
   }
 }
 
@@ -125,10 +129,10 @@ TEST(Approach, WindowWithoutCacheGivesSameBits) {
   bare.coarse.clear();
   bare.fine.reset();
   const orbit_elements eb{{0.7, 0.5, 120.0, 300.0, 12.0}};
-  halves cached = fast(eb);
-  halves plain;
-  approach(bare, eb, plain.a1, plain.a2);
-  EXPECT_EQ(0, std::memcmp(&cached, &plain, sizeof cached));
+  const halves cached = fast(eb);
+  const halves plain = view(approach(bare, eb));
+  EXPECT_TRUE(same_bits(cached.a1, plain.a1));
+  EXPECT_TRUE(same_bits(cached.a2, plain.a2));
 }
 
 // The fast search relies on the window's coarse grid being the search's own time grid.
@@ -151,16 +155,14 @@ orbit_elements through_earth_at(double jd, double e, double incl) {
 TEST(Approach, OrbitThroughTheEarthFindsTheEncounter) {
   const double jd = JD_START + 123.4;
   const halves h = fast(through_earth_at(jd, 0.7, 30.0));
-  EXPECT_LT(h.a1[1], 1e-4);
-  EXPECT_NEAR(jd, h.a1[0], 0.01);
-  EXPECT_LT(h.a1[4], 0.01);
+  EXPECT_LT(h.a1.dist, 1e-4);
+  EXPECT_NEAR(jd, h.a1.jd, 0.01);
+  EXPECT_LT(h.a1.anomaly, 0.01);
   // Half 2 closes in on the same point from below 360 deg; its refinement is not clipped
   // to the coarse range, which ends at 359.
-  EXPECT_LT(h.a2[1], 0.01);
-  EXPECT_GT(h.a2[4], 359.0);
-  EXPECT_LE(h.a2[4], 360.01);
-  EXPECT_EQ(PREFILL1[2], h.a1[2]);
-  EXPECT_EQ(PREFILL1[3], h.a1[3]);
+  EXPECT_LT(h.a2.dist, 0.01);
+  EXPECT_GT(h.a2.anomaly, 359.0);
+  EXPECT_LE(h.a2.anomaly, 360.01);
 }
 
 // The coarse grid of half 1 ends at 179 deg and that of half 2 at 182 deg (181 is not
@@ -171,12 +173,12 @@ TEST(Approach, GapBetweenTheHalvesIsNotVisited) {
   // distance; the steep inclination makes the node the closest point.
   const orbit_elements eb{{1.0167 / 3.0, 0.5, 359.5, 102.9, 60.0}};
   const halves h = fast(eb);
-  EXPECT_GT(h.a1[4], 179.0);
-  EXPECT_LT(h.a1[4], 180.5);
-  EXPECT_GT(h.a2[4], 181.0);
-  EXPECT_LT(h.a2[4], 181.02);
-  EXPECT_LT(h.a1[1], 100.0);
-  EXPECT_LT(h.a2[1], 100.0);
+  EXPECT_GT(h.a1.anomaly, 179.0);
+  EXPECT_LT(h.a1.anomaly, 180.5);
+  EXPECT_GT(h.a2.anomaly, 181.0);
+  EXPECT_LT(h.a2.anomaly, 181.02);
+  EXPECT_LT(h.a1.dist, 100.0);
+  EXPECT_LT(h.a2.dist, 100.0);
 }
 
 // Anomalies beyond the asymptotes of a hyperbola are no points of the orbit. Taken
@@ -185,28 +187,25 @@ TEST(Approach, GapBetweenTheHalvesIsNotVisited) {
 // an encounter a few thousandths of an au deep.
 TEST(Approach, HyperbolaEndsPassAtItsAsymptote) {
   const halves h = fast({{0.5, 3.0, 0.0, 0.0, 60.0}});
-  EXPECT_LT(h.a1[4], 109.5);  // asymptote at acos(-1/3) = 109.47 deg
-  EXPECT_GT(h.a2[4], 250.5);
-  EXPECT_GT(h.a1[1], 0.1);
-  EXPECT_GT(h.a2[1], 0.1);
+  EXPECT_LT(h.a1.anomaly, 109.5);  // asymptote at acos(-1/3) = 109.47 deg
+  EXPECT_GT(h.a2.anomaly, 250.5);
+  EXPECT_GT(h.a1.dist, 0.1);
+  EXPECT_GT(h.a2.dist, 0.1);
 }
 
-// Orbits out of reach: the first coarse pair (0 or 359 deg at JD1) is beyond 100 au, so the
-// distance is 1111.0 and every other position keeps the caller's value. A long-period
-// orbit still keeps the minimum found before the cut ends its pass.
+// Orbits out of reach: the first coarse pair (0 or 359 deg at JD1) is beyond 100 au, so
+// neither half has an approach. A long-period orbit still keeps the minimum found before
+// the cut ends its pass.
 TEST(Approach, HundredAuCut) {
-  const halves far = fast({{150.0, 0.1, 10.0, 20.0, 30.0}});
-  approach_result want1 = PREFILL1, want2 = PREFILL2;
-  want1[1] = 1111.0;
-  want2[1] = 1111.0;
-  EXPECT_EQ(0, std::memcmp(&far.a1, &want1, sizeof want1));
-  EXPECT_EQ(0, std::memcmp(&far.a2, &want2, sizeof want2));
+  const closest_approaches far = approach(window(), {{150.0, 0.1, 10.0, 20.0, 30.0}});
+  EXPECT_FALSE(far.after_perihelion.has_value());
+  EXPECT_FALSE(far.before_perihelion.has_value());
 
   const halves lp = fast({{0.9, 0.99, 30.0, 200.0, 75.0}});
-  EXPECT_LT(lp.a1[1], 1.0);
-  EXPECT_LT(lp.a1[4], 173.0);
-  EXPECT_GE(lp.a1[0], JD_START);
-  EXPECT_LE(lp.a1[0], JD_END);
+  EXPECT_LT(lp.a1.dist, 1.0);
+  EXPECT_LT(lp.a1.anomaly, 173.0);
+  EXPECT_GE(lp.a1.jd, JD_START);
+  EXPECT_LE(lp.a1.jd, JD_END);
 }
 
 // Orbits that run beside the Earth's path at their closest approach, so that the
@@ -224,8 +223,8 @@ TEST(Approach, GrazingOrbitsSameBitsAsPairByPairSearch) {
   for (const orbit_elements& eb : orbits) {
     const halves f = fast(eb);
     const halves l = literal(eb);
-    EXPECT_EQ(0, std::memcmp(&f.a1, &l.a1, sizeof f.a1)) << describe(eb) << " half 1 " << f.a1[1] << " " << l.a1[1];
-    EXPECT_EQ(0, std::memcmp(&f.a2, &l.a2, sizeof f.a2)) << describe(eb) << " half 2 " << f.a2[1] << " " << l.a2[1];
+    EXPECT_TRUE(same_bits(f.a1, l.a1)) << describe(eb) << " half 1 " << f.a1.dist << " " << l.a1.dist;
+    EXPECT_TRUE(same_bits(f.a2, l.a2)) << describe(eb) << " half 2 " << f.a2.dist << " " << l.a2.dist;
   }
 }
 

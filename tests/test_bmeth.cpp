@@ -88,7 +88,7 @@ void check_solution(const search_case& c, const earth_view& ev, bool has, double
   }
   EXPECT_LE(std::abs(best_e - et), 1e-4 + 1e-9) << "dense-scan optimum " << best_e;
 
-  EXPECT_EQ(res[rr::jd], kJd);
+  EXPECT_EQ(res[radiant_field::jd], kJd);
   expect_radiant_at_node(res, eb_adj, v, ev);
 }
 
@@ -102,37 +102,30 @@ TEST(BMethod, EccentricitySearchAndNodes) {
     bmeth(kJd, eb, out);
     check_solution(c, ev, c.has1, c.v1, c.e1, out.res1, out.eb1, out.d1, before.res1, before.eb1);
     check_solution(c, ev, c.has2, c.v2, c.e2, out.res2, out.eb2, out.d2, before.res2, before.eb2);
-    EXPECT_FALSE(out.read_prior_contents);
   }
 }
 
-// With q = 1e300 every trial distance overflows, so no trial is accepted: the radiant comes
-// from the q and e the record held, the distance stays NO_SOLUTION, and the record is
-// flagged as read before written.
-TEST(BMethod, NoAcceptedTrialFallsBackOnPriorRecord) {
+// With q = 1e300 every trial distance overflows, so no trial is accepted: the fine grid is
+// centred on the catalogue eccentricity, the radiant is that of the family member with the
+// catalogue eccentricity, and the solution does not exist.
+TEST(BMethod, NoAcceptedTrialFallsBackOnTheCatalogueEccentricity) {
   const earth_view ev = view_at(kJd);
   const orbit_elements eb{{1e300, 0.5, 150.0, 45.0, 20.0}};
-  method_outputs out = prefilled();
-  out.eb1[el::q] = 0.9;
-  out.eb1[el::e] = 0.7;
-  out.eb2[el::q] = 0.8;
-  out.eb2[el::e] = 0.4;
-  bmeth(kJd, eb, out);
-
-  EXPECT_TRUE(out.read_prior_contents);
+  const method_result r = met::bmeth(kJd, eb);
   const struct {
-    const radiant_result& res;
-    const orbit_elements& eb_adj;
-    double d, v, q_prior, e_prior;
-  } sols[] = {{out.res1, out.eb1, out.d1, 30, 0.9, 0.7}, {out.res2, out.eb2, out.d2, 210, 0.8, 0.4}};
+    const method_solution& sol;
+    double v;
+  } sols[] = {{r.after_perihelion, 30}, {r.before_perihelion, 210}};
   for (const auto& s : sols) {
-    EXPECT_EQ(s.d, NO_SOLUTION);
-    EXPECT_EQ(s.eb_adj[el::q], s.q_prior);
-    EXPECT_EQ(s.eb_adj[el::e], s.e_prior);
-    EXPECT_EQ(s.res[rr::jd], kJd);
+    SCOPED_TRACE(s.v);
+    EXPECT_FALSE(s.sol.exists());
+    const double q_member = ((1 + 0.5 * std::cos(s.v * RAD)) * ev.r) / (1 + 0.5);
+    EXPECT_EQ(s.sol.orbit[el::q], q_member);
+    EXPECT_EQ(s.sol.orbit[el::e], 0.5);
+    EXPECT_EQ(s.sol.radiant[radiant_field::jd], kJd);
     radiant_result expected{};
-    radiant(orbit_elements{{s.q_prior, s.e_prior, 150.0, 45.0, 20.0}}, s.v, ev.vx, ev.vy_eq, ev.vz_eq, expected);
-    for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(s.res[k], expected[k]) << "res position " << k;
+    radiant(orbit_elements{{q_member, 0.5, 150.0, 45.0, 20.0}}, s.v, ev.vx, ev.vy_eq, ev.vz_eq, expected);
+    for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(s.sol.radiant[k], expected[k]) << "radiant position " << k;
   }
 }
 

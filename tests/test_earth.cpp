@@ -12,6 +12,8 @@
 
 namespace {
 
+using met::earth_elements;
+using met::earth_mean_elements;
 using met::earth_state;
 using met::earthrv;
 
@@ -21,17 +23,18 @@ double norm(double x, double y, double z) { return std::sqrt(x * x + y * y + z *
 
 TEST(Earthrv, AtJ2000TheOrbitLiesInTheEcliptic) {
   const earth_state s = earthrv(0.0);
+  const earth_mean_elements m = earth_elements(0.0);
   EXPECT_EQ(s.z, 0.0);
   EXPECT_EQ(s.vz, 0.0);
-  EXPECT_EQ(s.elem[0], A);
+  EXPECT_EQ(m.a, A);
   // Eccentricity sqrt(H0^2 + K0^2) and longitude of perihelion, the angle of (K0, H0) in the
   // second quadrant, with H0 = 0.01628447663 and K0 = -0.0037408165: the literals were
   // computed to 25 digits in decimal arithmetic. Both agree to one unit in the last place.
-  EXPECT_NEAR(s.elem[1], 0.01670861715402230427500761, 3.5e-18);
-  EXPECT_EQ(s.elem[2], 1.75347031435);
-  EXPECT_NEAR(s.elem[3], 1.796595647348273535499540, 2.3e-16);
-  EXPECT_EQ(s.elem[4], met::HALF_PI);  // node undefined, harmless at i = 0
-  EXPECT_EQ(s.elem[5], 0.0);
+  EXPECT_NEAR(m.e, 0.01670861715402230427500761, 3.5e-18);
+  EXPECT_EQ(m.mean_longitude, 1.75347031435);
+  EXPECT_NEAR(m.perihelion_longitude, 1.796595647348273535499540, 2.3e-16);
+  EXPECT_EQ(m.node, met::HALF_PI);  // node undefined, harmless at i = 0
+  EXPECT_EQ(m.incl, 0.0);
   // Early January: the Earth near perihelion, about 100 deg of heliocentric longitude.
   const double lon = std::atan2(s.y, s.x) / met::RAD;
   EXPECT_NEAR(lon, 100.4, 0.2);
@@ -49,12 +52,12 @@ TEST(Earthrv, HalfAYearLaterTheEarthIsOppositeAndOffThePlane) {
 }
 
 TEST(Earthrv, BeforeJ2000TheNodeIsInTheFourthQuadrant) {
-  const earth_state s = earthrv(-0.1);
-  EXPECT_GE(s.elem[2], 0.0);
-  EXPECT_LT(s.elem[2], met::TWO_PI);
-  EXPECT_GT(s.elem[4], 1.5 * met::PI);
-  EXPECT_LT(s.elem[4], met::TWO_PI);
-  EXPECT_GT(s.elem[5], 0.0);
+  const earth_mean_elements m = earth_elements(-0.1);
+  EXPECT_GE(m.mean_longitude, 0.0);
+  EXPECT_LT(m.mean_longitude, met::TWO_PI);
+  EXPECT_GT(m.node, 1.5 * met::PI);
+  EXPECT_LT(m.node, met::TWO_PI);
+  EXPECT_GT(m.incl, 0.0);
 }
 
 // The true longitude is the direction of the position (to the tiny inclination), distance
@@ -66,7 +69,8 @@ TEST(Earthrv, StateStaysOnTheInstantaneousEllipse) {
     const double t = j * 0.0101;
     SCOPED_TRACE(testing::Message() << "T = " << t);
     const earth_state s = earthrv(t);
-    const double e = s.elem[1];
+    const earth_mean_elements m = earth_elements(t);
+    const double e = m.e;
     const double r = norm(s.x, s.y, s.z);
     const double v = norm(s.vx, s.vy, s.vz);
     const double slack = 1 + 1e-15;
@@ -74,11 +78,12 @@ TEST(Earthrv, StateStaysOnTheInstantaneousEllipse) {
     EXPECT_LE(r, A * (1 + e) * slack);
     EXPECT_GE(v * slack, k * std::sqrt((1 - e) / (A * (1 + e))));
     EXPECT_LE(v, k * std::sqrt((1 + e) / (A * (1 - e))) * slack);
-    for (int n : {2, 3, 4, 6}) {
-      EXPECT_GE(s.elem[n], 0.0);
-      EXPECT_LT(s.elem[n], met::TWO_PI);
+    for (double angle : {m.mean_longitude, m.perihelion_longitude, m.node, m.true_anomaly}) {
+      EXPECT_GE(angle, 0.0);
+      EXPECT_LT(angle, met::TWO_PI);
     }
-    const double true_lon = std::remainder(s.elem[3] + s.elem[6] - std::atan2(s.y, s.x), met::TWO_PI);
+    const double true_lon =
+        std::remainder(m.perihelion_longitude + m.true_anomaly - std::atan2(s.y, s.x), met::TWO_PI);
     EXPECT_LT(std::abs(true_lon), 1e-5);
     // Angular momentum along the pole of the inclined plane, in the direction of motion.
     EXPECT_GT(s.x * s.vy - s.y * s.vx, 0.0);
@@ -115,19 +120,18 @@ TEST(Earthrv, MeanLongitudeOfExactlyTwoPiIsStoredAsZero) {
     ++steps;
   }
   ASSERT_EQ(poly(t), met::TWO_PI);
-  EXPECT_EQ(earthrv(t).elem[2], 0.0);
-  EXPECT_GT(earthrv(std::nextafter(t, -1.0)).elem[2], 6.28);
+  EXPECT_EQ(earth_elements(t).mean_longitude, 0.0);
+  EXPECT_GT(earth_elements(std::nextafter(t, -1.0)).mean_longitude, 6.28);
 }
 
 TEST(Earthrv, EveryTimeGivesAnAnswer) {
   // Far times end quickly, and a time that is not a number gives no number.
-  const earth_state far = earthrv(1e12);
-  EXPECT_GE(far.elem[2], 0.0);
-  EXPECT_LT(far.elem[2], met::TWO_PI);
+  const earth_mean_elements far = earth_elements(1e12);
+  EXPECT_GE(far.mean_longitude, 0.0);
+  EXPECT_LT(far.mean_longitude, met::TWO_PI);
   for (const double t : {std::numeric_limits<double>::infinity(), std::nan("")}) {
-    const earth_state s = earthrv(t);
-    EXPECT_TRUE(std::isnan(s.elem[2]));
-    EXPECT_TRUE(std::isnan(s.x));
+    EXPECT_TRUE(std::isnan(earth_elements(t).mean_longitude));
+    EXPECT_TRUE(std::isnan(earthrv(t).x));
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "common/inputs.hpp"
 #include "common/records.hpp"
-#include "elements/reports.hpp"
+#include "elements/table_text.hpp"
 #include "elements/shower_compute.hpp"
 
 namespace met {

@@ -10,7 +10,7 @@
 
 #include "common/constants.hpp"
 #include "common/run_stop.hpp"
-#include "elements/elems.hpp"
+#include "geometry/elems.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "common/program.hpp"
 #include "project_version.hpp"
 #include "elements/elements.hpp"
-#include "radiants/prediction.hpp"
+#include "radiants/deviations.hpp"
 #include "radiants/radiants.hpp"
 #include "tests/csv_test_support.hpp"
 #include "tests/file_test_support.hpp"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,7 +19,7 @@
 #include "common/earth.hpp"
 #include "common/records.hpp"
 #include "geometry/geometry.hpp"
-#include "methods/node_search.hpp"
+#include "methods/window_search.hpp"
 #include "reference_node_search.hpp"
 #include "reference_search.hpp"
 
@@ -126,8 +127,7 @@ TEST(FineStore, FilledOnceOnFirstUseAndOnlyForItsWindow) {
   EXPECT_EQ(store->grid(17, scratch), first);
   EXPECT_EQ(store->stored(), 1);
 
-  radiant_result res{};
-  node_date_search(w, w.coarse_longitude[200], true, res);
+  node_date_search(w, w.coarse_longitude[200], true, 0.0);
   EXPECT_EQ(store->stored(), 2);
 
   const earth_window copy = w;
@@ -155,11 +155,14 @@ TEST(FineStore, GridTooLongForTheStoreIsNotStored) {
     EXPECT_EQ(w.fine_grids()->grid(static_cast<std::int32_t>(j), scratch), nullptr) << j;
     for (bool keep_best : {true, false}) {
       const double target = w.coarse_longitude[static_cast<std::size_t>(j)];
-      radiant_result fast{}, ref{};
-      const node_capture f = node_date_search(w, target, keep_best, fast);
-      const node_capture r = reference::node_date_search_literal(jd1, jd2, target, keep_best, ref);
+      const node_capture f = node_date_search(w, target, keep_best, 0.0);
+      const node_capture r = reference::node_date_search_literal(jd1, jd2, target, keep_best, 0.0);
       EXPECT_EQ(bits(f.r), bits(r.r)) << j;
-      EXPECT_EQ(0, std::memcmp(&fast, &ref, sizeof fast)) << j;
+      ASSERT_EQ(f.moment.has_value(), r.moment.has_value()) << j;
+      if (f.moment) {
+        EXPECT_EQ(bits(f.moment->jd), bits(r.moment->jd)) << j;
+        EXPECT_EQ(bits(f.moment->earth_lon_deg), bits(r.moment->earth_lon_deg)) << j;
+      }
     }
   }
   EXPECT_GT(too_long, 0);
@@ -193,42 +196,49 @@ std::vector<search_job> jobs_of_a_run() {
 }
 
 struct job_result {
-  radiant_result res{};
   node_capture cap{};
-  approach_result app1{}, app2{};
+  closest_approaches app{};
 };
+
+constexpr double FALLBACK_JD = 2451700.25;
 
 job_result run_job(const earth_window& w, const search_job& job) {
   job_result out;
-  out.res = radiant_result{{1.5, 2.5, 3.5, 4.5, 5.5, 2451700.25}};
   if (job.is_approach) {
-    approach(w, job.eb, out.app1, out.app2);
+    out.app = approach(w, job.eb);
   } else {
-    out.cap = node_date_search(w, job.target, job.keep_best, out.res);
+    out.cap = node_date_search(w, job.target, job.keep_best, FALLBACK_JD);
   }
   return out;
 }
 
 job_result run_literal(const search_job& job) {
   job_result out;
-  out.res = radiant_result{{1.5, 2.5, 3.5, 4.5, 5.5, 2451700.25}};
   if (job.is_approach) {
-    reference::approach_literal(JD_2000, JD_2001, job.eb, out.app1, out.app2);
+    out.app = reference::approach_literal(JD_2000, JD_2001, job.eb);
   } else {
-    out.cap = reference::node_date_search_literal(JD_2000, JD_2001, job.target, job.keep_best, out.res);
+    out.cap = reference::node_date_search_literal(JD_2000, JD_2001, job.target, job.keep_best, FALLBACK_JD);
   }
   return out;
 }
 
+// The bits of an optional value, with absence told apart from every value.
+template <typename T>
+std::string bits_of(const std::optional<T>& v) {
+  if (!v) return "none";
+  std::string b(sizeof(T), '\0');
+  std::memcpy(b.data(), &*v, sizeof(T));
+  return b;
+}
+
 void expect_same(const job_result& a, const job_result& b, const std::string& ctx) {
-  EXPECT_EQ(0, std::memcmp(&a.res, &b.res, sizeof a.res)) << ctx;
   EXPECT_EQ(bits(a.cap.r), bits(b.cap.r)) << ctx;
   EXPECT_EQ(bits(a.cap.vx), bits(b.cap.vx)) << ctx;
   EXPECT_EQ(bits(a.cap.vy), bits(b.cap.vy)) << ctx;
   EXPECT_EQ(bits(a.cap.vz), bits(b.cap.vz)) << ctx;
-  EXPECT_EQ(a.cap.coarse_captured, b.cap.coarse_captured) << ctx;
-  EXPECT_EQ(0, std::memcmp(&a.app1, &b.app1, sizeof a.app1)) << ctx;
-  EXPECT_EQ(0, std::memcmp(&a.app2, &b.app2, sizeof a.app2)) << ctx;
+  EXPECT_EQ(bits_of(a.cap.moment), bits_of(b.cap.moment)) << ctx;
+  EXPECT_EQ(bits_of(a.app.after_perihelion), bits_of(b.app.after_perihelion)) << ctx;
+  EXPECT_EQ(bits_of(a.app.before_perihelion), bits_of(b.app.before_perihelion)) << ctx;
 }
 
 const std::vector<job_result>& literal_results() {

@@ -16,7 +16,7 @@
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
 #include "tests/method_test_support.hpp"
-#include "methods/node_search.hpp"
+#include "methods/window_search.hpp"
 
 namespace {
 
@@ -52,8 +52,8 @@ void expect_solution(const orbit_elements& eb, const orbit_elements& adj, const 
   EXPECT_GE(adj[el::node], 0.0);
   EXPECT_LT(adj[el::node], 360.0);
 
-  const earth_view earth = view_at(res[rr::jd]);
-  EXPECT_NEAR(res[rr::ls], wrap360(earth.lon_deg - 180), 1e-9);
+  const earth_view earth = view_at(res[radiant_field::jd]);
+  EXPECT_NEAR(res[radiant_field::ls], wrap360(earth.lon_deg - 180), 1e-9);
 
   // The node is ascending when the Earth stands at the node longitude, descending when it
   // stands opposite; the fine date step is about 0.01 deg of longitude.
@@ -80,7 +80,7 @@ void expect_solution(const orbit_elements& eb, const orbit_elements& adj, const 
 
   radiant_result expected{};
   radiant(adj, v, earth.vx, earth.vy_eq, earth.vz_eq, expected);
-  for (std::size_t k = rr::ra; k <= rr::vh; ++k) EXPECT_NEAR(res[k], expected[k], 1e-6) << "position " << k;
+  for (std::size_t k = radiant_field::ra; k <= radiant_field::vh; ++k) EXPECT_NEAR(res[k], expected[k], 1e-6) << "position " << k;
 }
 
 // Catalogue-like orbits, prograde and retrograde, with points that rise and points that
@@ -109,7 +109,6 @@ TEST(HMethod, CompletedSolutionsMeetTheEarth) {
     ASSERT_LT(out.d2, 99.999);
     expect_solution(sc.eb, out.eb1, out.res1, out.d1, true, sc.ascending1);
     expect_solution(sc.eb, out.eb2, out.res2, out.d2, false, sc.ascending2);
-    EXPECT_FALSE(out.read_prior_contents);
   }
 }
 
@@ -118,12 +117,11 @@ TEST(HMethod, CompletedSolutionsMeetTheEarth) {
 struct none_case {
   const char* name;
   orbit_elements eb;
-  bool prior_read;  // the date search accepted no moment
 };
 const none_case kNone[] = {
-    {"never reaches the Earth's distance", orbit(1.5, 0.2, 10.0, 20.0, 30.0), false},
-    {"circular", orbit(1.0, 0.0, 10.0, 20.0, 30.0), false},
-    {"node far beyond one turn", orbit(0.9, 0.5, 10.0, 2000.0, 30.0), true},
+    {"never reaches the Earth's distance", orbit(1.5, 0.2, 10.0, 20.0, 30.0)},
+    {"circular", orbit(1.0, 0.0, 10.0, 20.0, 30.0)},
+    {"node far beyond one turn: the date search accepts no moment", orbit(0.9, 0.5, 10.0, 2000.0, 30.0)},
 };
 
 TEST(HMethod, NoSolutionWritesOnlyQAndE) {
@@ -134,7 +132,6 @@ TEST(HMethod, NoSolutionWritesOnlyQAndE) {
     hmeth(year_window(), nc.eb, out);
     EXPECT_EQ(out.d1, NO_SOLUTION);
     EXPECT_EQ(out.d2, NO_SOLUTION);
-    EXPECT_EQ(out.read_prior_contents, nc.prior_read);
     for (orbit_elements* adj : {&out.eb1, &out.eb2}) {
       EXPECT_EQ((*adj)[el::q], nc.eb[el::q]);
       EXPECT_EQ((*adj)[el::e], nc.eb[el::e]);
@@ -179,10 +176,10 @@ TEST(HMethod, BothOrNeither) {
     expect_solution(sc.eb, out.eb1, out.res1, std::nullopt, true, sc.ascending1);
 
     // Solution 2: its date search ran and left the Earth's longitude, not yet a solar one.
-    EXPECT_GE(out.res2[rr::jd], sc.last_jd_min);
-    EXPECT_LE(out.res2[rr::jd], sc.last_jd_max);
-    EXPECT_NEAR(out.res2[rr::ls], view_at(out.res2[rr::jd]).lon_deg, 1e-9);
-    for (std::size_t k = rr::ra; k <= rr::vh; ++k) EXPECT_EQ(out.res2[k], before.res2[k]);
+    EXPECT_GE(out.res2[radiant_field::jd], sc.last_jd_min);
+    EXPECT_LE(out.res2[radiant_field::jd], sc.last_jd_max);
+    EXPECT_NEAR(out.res2[radiant_field::ls], view_at(out.res2[radiant_field::jd]).lon_deg, 1e-9);
+    for (std::size_t k = radiant_field::ra; k <= radiant_field::vh; ++k) EXPECT_EQ(out.res2[k], before.res2[k]);
     EXPECT_EQ(out.eb2[el::q], sc.eb[el::q]);
     EXPECT_EQ(out.eb2[el::e], sc.eb[el::e]);
     for (std::size_t k = 2; k < 5; ++k) EXPECT_EQ(out.eb2[k], before.eb2[k]);
@@ -198,7 +195,7 @@ TEST(HMethod, SecondSolutionGoesOnFromTheFirst) {
   method_outputs out = prefilled();
   hmeth(year_window(), eb, out);
   ASSERT_LT(out.d2, 99.999);
-  EXPECT_NEAR(out.res2[rr::jd], 2451565.593, 0.005);
+  EXPECT_NEAR(out.res2[radiant_field::jd], 2451565.593, 0.005);
   expect_solution(eb, out.eb2, out.res2, out.d2, false, true);
 }
 
@@ -223,9 +220,9 @@ TEST(HMethod, FirstSolutionEndsAtThePassBound) {
     hmeth(year_window(), bc.eb, out);
     EXPECT_EQ(out.d1, NO_SOLUTION);
     EXPECT_EQ(out.d2, NO_SOLUTION);
-    EXPECT_GT(out.res1[rr::jd], bc.last_jd_min);
-    EXPECT_LT(out.res1[rr::jd], bc.last_jd_max);
-    EXPECT_NEAR(out.res1[rr::ls], view_at(out.res1[rr::jd]).lon_deg, 1e-9);
+    EXPECT_GT(out.res1[radiant_field::jd], bc.last_jd_min);
+    EXPECT_LT(out.res1[radiant_field::jd], bc.last_jd_max);
+    EXPECT_NEAR(out.res1[radiant_field::ls], view_at(out.res1[radiant_field::jd]).lon_deg, 1e-9);
     for (std::size_t k = 2; k < 5; ++k) EXPECT_EQ(out.eb1[k], before.eb1[k]);
     EXPECT_EQ(out.res2, before.res2);
     for (std::size_t k = 2; k < 5; ++k) EXPECT_EQ(out.eb2[k], before.eb2[k]);
@@ -295,7 +292,7 @@ TEST(HMethod, ArgumentOfLatitudeBoundaries) {
       landed = true;
       method_outputs out = prefilled();
       hmeth(w, eb, out);
-      EXPECT_EQ(out.res1[rr::jd], w.jd1);
+      EXPECT_EQ(out.res1[radiant_field::jd], w.jd1);
       EXPECT_NEAR(out.eb1[el::arg], c.new_arg, 1e-12);
       EXPECT_NEAR(out.eb1[el::node], wrap360(lon / RAD + c.node_offset), 1e-12);
       EXPECT_NEAR(out.eb1[el::incl], 0.0, 1e-12);
@@ -334,15 +331,15 @@ TEST(HMethod, ClampedNodeCosine) {
     ASSERT_TRUE(land_on_sample(w, j, q, e, 10.0, 30.0, eb, lon));
     method_outputs out = prefilled();
     hmeth(w, eb, out);
-    EXPECT_EQ(out.res1[rr::jd], static_cast<double>(j) * w.step + w.jd1);
+    EXPECT_EQ(out.res1[radiant_field::jd], static_cast<double>(j) * w.step + w.jd1);
     EXPECT_EQ(out.eb1[el::arg], c.new_arg);
     EXPECT_NEAR(out.eb1[el::node], wrap360(lon / RAD + (c.ascending ? 0.0 : 180.0)), 1e-12);
     // The radiant is that of the perihelion or aphelion point.
     radiant_result expected{};
-    const earth_view earth = view_at(out.res1[rr::jd]);
+    const earth_view earth = view_at(out.res1[radiant_field::jd]);
     radiant(out.eb1, c.ascending ? 0.0 : 180.0, earth.vx, earth.vy_eq, earth.vz_eq, expected);
-    EXPECT_NEAR(out.res1[rr::vh], expected[rr::vh], 1e-9);
-    EXPECT_NEAR(out.res1[rr::ra], expected[rr::ra], 1e-9);
+    EXPECT_NEAR(out.res1[radiant_field::vh], expected[radiant_field::vh], 1e-9);
+    EXPECT_NEAR(out.res1[radiant_field::ra], expected[radiant_field::ra], 1e-9);
   }
 }
 

@@ -14,13 +14,12 @@
 
 #include "common/earth.hpp"
 #include "common/records.hpp"
-#include "methods/node_search.hpp"
+#include "methods/window_search.hpp"
 #include "reference_node_search.hpp"
 #include "tests/method_test_support.hpp"
 
 namespace {
 
-using met::radiant_result;
 
 std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
@@ -55,22 +54,34 @@ const met::earth_window& uncached_window() {
   return w;
 }
 
-radiant_result prior_record(double jd) { return radiant_result{{111.0, 222.0, 333.0, 444.0, 555.0, jd}}; }
-
-// Runs the fast and the literal search from the same prior record and compares every output bit.
-void expect_same_search(const met::earth_window& w, double target, bool keep_best, double prior_jd,
-                        const std::string& what) {
-  radiant_result fast = prior_record(prior_jd);
-  radiant_result ref = prior_record(prior_jd);
-  const met::node_capture f = met::node_date_search(w, target, keep_best, fast);
-  const met::node_capture r = node_date_search_literal(w.jd1, w.jd2, target, keep_best, ref);
-  const std::string ctx = what + " target=" + std::to_string(target) + " keep_best=" + std::to_string(keep_best);
+// Every output of two searches, to the bit.
+void expect_same_capture(const met::node_capture& f, const met::node_capture& r, const std::string& ctx) {
   EXPECT_EQ(bits(f.r), bits(r.r)) << ctx;
   EXPECT_EQ(bits(f.vx), bits(r.vx)) << ctx;
   EXPECT_EQ(bits(f.vy), bits(r.vy)) << ctx;
   EXPECT_EQ(bits(f.vz), bits(r.vz)) << ctx;
-  EXPECT_EQ(f.coarse_captured, r.coarse_captured) << ctx;
-  for (std::size_t k = 0; k < fast.size(); ++k) EXPECT_EQ(bits(fast[k]), bits(ref[k])) << ctx << " res[" << k << "]";
+  ASSERT_EQ(f.moment.has_value(), r.moment.has_value()) << ctx;
+  if (f.moment) {
+    EXPECT_EQ(bits(f.moment->earth_lon_deg), bits(r.moment->earth_lon_deg)) << ctx;
+    EXPECT_EQ(bits(f.moment->jd), bits(r.moment->jd)) << ctx;
+  }
+}
+
+// Runs the fast and the literal search with the same fallback date and compares every output bit.
+void expect_same_search(const met::earth_window& w, double target, bool keep_best, double fallback_jd,
+                        const std::string& what) {
+  const met::node_capture f = met::node_date_search(w, target, keep_best, fallback_jd);
+  const met::node_capture r = node_date_search_literal(w.jd1, w.jd2, target, keep_best, fallback_jd);
+  expect_same_capture(f, r, what + " target=" + std::to_string(target) + " keep_best=" + std::to_string(keep_best));
+}
+
+// Whether the coarse pass of a search over w can accept a moment for target: some coarse
+// longitude within 4*pi of it.
+bool coarse_pass_reaches(const met::earth_window& w, double target) {
+  for (double l : w.coarse_longitude) {
+    if (std::abs(l - target) <= 4 * ref_pi) return true;
+  }
+  return false;
 }
 
 std::vector<double> sweep_targets() {
@@ -100,58 +111,46 @@ TEST(NodeDateSearch, MatchesLiteralSearchOverTargetsWindowsAndModes) {
 TEST(NodeDateSearch, WindowWithoutCacheGivesSameBits) {
   for (bool keep_best : {true, false})
     for (double target : {0.001, 1.0, 3.0, 6.28}) {
-      radiant_result a = prior_record(0.0), b = prior_record(0.0);
-      const met::node_capture ca = met::node_date_search(year_window(), target, keep_best, a);
-      const met::node_capture cb = met::node_date_search(uncached_window(), target, keep_best, b);
-      EXPECT_EQ(bits(ca.r), bits(cb.r));
-      EXPECT_EQ(bits(ca.vz), bits(cb.vz));
-      EXPECT_EQ(a, b);
+      expect_same_capture(met::node_date_search(year_window(), target, keep_best, 0.0),
+                          met::node_date_search(uncached_window(), target, keep_best, 0.0), "uncached");
     }
 }
 
-// A target no longitude can come within 4*pi of captures nothing: distance and velocity
-// stay zero, res keeps its prior ls and jd, and the fine pass is centred on the prior date.
-TEST(NodeDateSearch, TargetOutOfReachCapturesNothingAndKeepsPriorRecord) {
+// A target no longitude can come within 4*pi of captures nothing: no moment, distance and
+// velocity zero, and the fine pass is centred on the fallback date.
+TEST(NodeDateSearch, TargetOutOfReachCapturesNothing) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (double target : {7 * ref_pi, -5 * ref_pi, nan})
     for (bool keep_best : {true, false})
-      for (double prior_jd : {2451700.25, 2400000.0, nan}) {
-        radiant_result res = prior_record(prior_jd);
-        const met::node_capture c = met::node_date_search(year_window(), target, keep_best, res);
-        EXPECT_FALSE(c.coarse_captured);
+      for (double fallback_jd : {2451700.25, 2400000.0, nan}) {
+        const met::node_capture c = met::node_date_search(year_window(), target, keep_best, fallback_jd);
+        EXPECT_FALSE(c.moment.has_value());
         EXPECT_EQ(bits(c.r), bits(0.0));
         EXPECT_EQ(bits(c.vx) | bits(c.vy) | bits(c.vz), 0u);
-        const radiant_result prior = prior_record(prior_jd);
-        for (std::size_t k = 0; k < res.size(); ++k) EXPECT_EQ(bits(res[k]), bits(prior[k]));
-        expect_same_search(year_window(), target, keep_best, prior_jd, "out of reach");
+        expect_same_search(year_window(), target, keep_best, fallback_jd, "out of reach");
       }
 }
 
 // A target just below 6*pi is reached only by longitudes just below 2*pi. When no coarse
-// moment comes that close, the fine pass around the caller's prior date decides: centred
-// half a day after the Earth passes 2*pi it still reaches back to it and captures, so the
-// result depends on the prior record.
-TEST(NodeDateSearch, FinePassAroundPriorDateCanCaptureAfterEmptyCoarsePass) {
+// moment comes that close, the fine pass around the fallback date decides: centred half a
+// day after the Earth passes 2*pi it still reaches back to it and captures.
+TEST(NodeDateSearch, FinePassAroundFallbackDateCanCaptureAfterEmptyCoarsePass) {
   const double two_pi = ref_pi + ref_pi;
-  radiant_result probe = prior_record(0.0);
-  met::node_date_search(year_window(), two_pi - 2e-4, true, probe);
-  const double jd_near_cut = probe[5];
-  const double prior_jd = jd_near_cut + 0.5;
+  const double jd_near_cut = met::node_date_search(year_window(), two_pi - 2e-4, true, 0.0).moment.value().jd;
+  const double fallback_jd = jd_near_cut + 0.5;
 
   int checked = 0;
   for (double gap : {3e-4, 6e-4, 1e-3}) {
     const double target = 3 * two_pi - gap;
+    if (coarse_pass_reaches(year_window(), target)) continue;  // a coarse longitude fell inside the gap
     for (bool keep_best : {true, false}) {
-      radiant_result res = prior_record(prior_jd);
-      const met::node_capture c = met::node_date_search(year_window(), target, keep_best, res);
-      if (c.coarse_captured) continue;  // a coarse longitude fell inside the gap
+      const met::node_capture c = met::node_date_search(year_window(), target, keep_best, fallback_jd);
       ++checked;
       EXPECT_GT(c.r, 0.9) << gap;
-      EXPECT_NEAR(res[5], jd_near_cut, 0.02) << gap;
-      EXPECT_GT(res[0], 359.9) << gap;
-      EXPECT_EQ(res[1], 222.0);  // positions other than ls and jd untouched
-      EXPECT_EQ(res[4], 555.0);
-      expect_same_search(year_window(), target, keep_best, prior_jd, "fine only");
+      ASSERT_TRUE(c.moment.has_value()) << gap;
+      EXPECT_NEAR(c.moment->jd, jd_near_cut, 0.02) << gap;
+      EXPECT_GT(c.moment->earth_lon_deg, 359.9) << gap;
+      expect_same_search(year_window(), target, keep_best, fallback_jd, "fine only");
     }
   }
   EXPECT_GT(checked, 0);
@@ -176,10 +175,10 @@ TEST(NodeDateSearch, TieTakesTheLaterMoment) {
     if (target - la != lb - target) continue;  // the midpoint was rounded
     ++ties;
     for (bool keep_best : {true, false}) {
-      radiant_result res = prior_record(0.0);
-      met::node_date_search(w, target, keep_best, res);
-      EXPECT_EQ(bits(res[5]), bits(t_next)) << "j=" << j << " keep_best=" << keep_best;
-      EXPECT_EQ(bits(res[0]), bits(lb / (ref_pi / 180))) << "j=" << j;
+      const met::node_capture c = met::node_date_search(w, target, keep_best, 0.0);
+      ASSERT_TRUE(c.moment.has_value());
+      EXPECT_EQ(bits(c.moment->jd), bits(t_next)) << "j=" << j << " keep_best=" << keep_best;
+      EXPECT_EQ(bits(c.moment->earth_lon_deg), bits(lb / (ref_pi / 180))) << "j=" << j;
       expect_same_search(w, target, keep_best, 0.0, "tie");
     }
   }

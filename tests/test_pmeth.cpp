@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,17 @@ constexpr double kJd = 2451545.0;  // J2000.0: the Earth lies exactly in the ecl
 constexpr double kK = 0.01720209895;
 constexpr double kKmsPerAuDay = 149597870.0 / 86400.0;
 
-approach_result approach_at(double dist, double anomaly_deg) { return approach_result{{kJd, dist, 0.0, 0.0, anomaly_deg}}; }
-const approach_result kNone = approach_at(1111.0, 0.0);
+// A closest approach at kJd as approach() gives it: none beyond APPROACH_LIMIT_AU.
+std::optional<approach_point> approach_at(double dist, double anomaly_deg) {
+  if (dist > APPROACH_LIMIT_AU) return std::nullopt;
+  return approach_point{kJd, dist, anomaly_deg};
+}
+const std::optional<approach_point> kNone = std::nullopt;
+
+void pmeth(const std::optional<approach_point>& app1, const std::optional<approach_point>& app2,
+           const orbit_elements& eb, method_outputs& out) {
+  lay_over(met::pmeth({app1, app2}, eb), out);
+}
 
 double solar_longitude(const earth_view& ev) {
   double ls = ev.lon_deg - 180;
@@ -68,7 +78,7 @@ TEST(PMethod, OrbitThroughTheEarthIsRebuilt) {
     SCOPED_TRACE(c.name);
     const double q = ev.r * (1 + c.e * std::cos(c.nu_deg * RAD)) / (1 + c.e);
     const orbit_elements eb{{q, c.e, std::fmod(360 - c.nu_deg, 360.0), ev.lon_deg, c.incl}};
-    const approach_result app = approach_at(0.0, c.nu_deg);
+    const std::optional<approach_point> app = approach_at(0.0, c.nu_deg);
 
     method_outputs out = prefilled();
     if (c.solution == 1) {
@@ -88,18 +98,18 @@ TEST(PMethod, OrbitThroughTheEarthIsRebuilt) {
     EXPECT_LT(d, 1e-6);
     EXPECT_EQ(d, dcrit(eb, eb_new));
 
-    EXPECT_NEAR(res[rr::ls], solar_longitude(ev), 1e-9);
-    EXPECT_EQ(res[rr::jd], kJd);
+    EXPECT_NEAR(res[radiant_field::ls], solar_longitude(ev), 1e-9);
+    EXPECT_EQ(res[radiant_field::jd], kJd);
     radiant_result expected{};
     radiant(eb, c.nu_deg, ev.vx, ev.vy_eq, ev.vz_eq, expected);
-    EXPECT_NEAR(res[rr::ra], expected[rr::ra], 1e-6);
-    EXPECT_NEAR(res[rr::dec], expected[rr::dec], 1e-6);
-    EXPECT_NEAR(res[rr::vg], expected[rr::vg], 1e-6);
-    EXPECT_NEAR(res[rr::vh], expected[rr::vh], 1e-6);
+    EXPECT_NEAR(res[radiant_field::ra], expected[radiant_field::ra], 1e-6);
+    EXPECT_NEAR(res[radiant_field::dec], expected[radiant_field::dec], 1e-6);
+    EXPECT_NEAR(res[radiant_field::vg], expected[radiant_field::vg], 1e-6);
+    EXPECT_NEAR(res[radiant_field::vh], expected[radiant_field::vh], 1e-6);
     if (c.clamped) {
       radiant_result exact{};
       radiant(eb_new, c.nu_deg, ev.vx, ev.vy_eq, ev.vz_eq, exact);
-      for (std::size_t k = rr::ra; k <= rr::vh; ++k) EXPECT_EQ(res[k], exact[k]) << "position " << k;
+      for (std::size_t k = radiant_field::ra; k <= radiant_field::vh; ++k) EXPECT_EQ(res[k], exact[k]) << "position " << k;
     }
   }
 }
@@ -128,8 +138,8 @@ TEST(PMethod, SpeedAtTheEarthsDistance) {
     method_outputs out = prefilled();
     pmeth(approach_at(0.05, 30.0), approach_at(0.05, 250.0), eb, out);
     const double vh = kK * std::sqrt(c.v2) * kKmsPerAuDay;
-    EXPECT_NEAR(out.res1[rr::vh], vh, 1e-9 * vh);
-    EXPECT_NEAR(out.res2[rr::vh], vh, 1e-9 * vh);
+    EXPECT_NEAR(out.res1[radiant_field::vh], vh, 1e-9 * vh);
+    EXPECT_NEAR(out.res2[radiant_field::vh], vh, 1e-9 * vh);
     if (c.e < 1 && c.q < r && r < c.q * (1 + c.e) / (1 - c.e)) {
       // Within the catalogue orbit's range of distances the size of the orbit is kept.
       EXPECT_NEAR((1 - out.eb1[el::e]) / out.eb1[el::q], (1 - c.e) / c.q, 1e-9);
@@ -169,7 +179,7 @@ TEST(PMethod, SkippedApproachesLeaveRecordsUntouched) {
     for (const auto& s : sols) {
       if (s.has) {
         EXPECT_LT(s.d, 99.999);
-        EXPECT_EQ(s.res[rr::jd], kJd);
+        EXPECT_EQ(s.res[radiant_field::jd], kJd);
         EXPECT_GT(s.eb_new[el::q], 0.0);
       } else {
         EXPECT_EQ(s.d, NO_SOLUTION);
@@ -177,12 +187,11 @@ TEST(PMethod, SkippedApproachesLeaveRecordsUntouched) {
         for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(s.eb_new[k], s.eb_before[k]) << "element " << k;
       }
     }
-    EXPECT_FALSE(out.read_prior_contents);
   }
 }
 
 // A closest point beyond the asymptotes of a hyperbola, and an eccentricity whose square
-// overflows, end the run; solution 2 has not been started.
+// overflows, end the run.
 TEST(PMethod, FlightPathAngleChecksStopTheRun) {
   const struct {
     const char* name;
@@ -202,8 +211,6 @@ TEST(PMethod, FlightPathAngleChecksStopTheRun) {
     } catch (const consistency_stop& stop) {
       EXPECT_EQ(stop.lines(), (std::vector<std::string>{"", c.message}));
     }
-    EXPECT_EQ(out.d1, NO_SOLUTION);
-    EXPECT_EQ(out.d2, -61.0);
   }
 }
 

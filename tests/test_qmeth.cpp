@@ -56,12 +56,12 @@ void check_solution(const node_case& c, const earth_view& ev, node n, double v, 
 
   const double q_adj = (1 + c.e * std::cos(v * RAD)) * ev.r / (1 + c.e);
   EXPECT_DOUBLE_EQ(eb_adj[el::q], q_adj);
-  EXPECT_EQ(res[rr::jd], kJd);
+  EXPECT_EQ(res[radiant_field::jd], kJd);
 
   if (n == node::beyond_asymptote) {
     EXPECT_LT(eb_adj[el::q], 0);
     EXPECT_EQ(d, NO_SOLUTION);
-    EXPECT_NEAR(res[rr::ls], ev.lon_deg, 1e-9) << "heliocentric longitude, not yet turned into LS";
+    EXPECT_NEAR(res[radiant_field::ls], ev.lon_deg, 1e-9) << "heliocentric longitude, not yet turned into LS";
     for (std::size_t k = 1; k < 5; ++k) EXPECT_EQ(res[k], res_before[k]) << "res position " << k;
     return;
   }
@@ -80,7 +80,6 @@ TEST(QMethod, NodesAndWrittenPositions) {
     qmeth(kJd, eb, out);
     check_solution(c, ev, c.n1, c.v1, out.res1, out.eb1, out.d1, before.res1, before.eb1);
     check_solution(c, ev, c.n2, c.v2, out.res2, out.eb2, out.d2, before.res2, before.eb2);
-    EXPECT_FALSE(out.read_prior_contents);
   }
 }
 

@@ -1,6 +1,6 @@
 // The choice of the predicted radiant, the catalogue LS column, the deviation tests and the
-// layout of the result table, deviation list and log lines of the radiants program; and the
-// resolution of speculatively computed slots against the slots of the previous shower.
+// layout of the result table, deviation list and log lines of the radiants program; the log's
+// slots carried from shower to shower; and the wiring of the method table.
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,12 @@
 #include "common/earth.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
-#include "radiants/method_table.hpp"
-#include "radiants/prediction.hpp"
-#include "radiants/reports.hpp"
+#include "methods/prediction.hpp"
+#include "radiants/deviations.hpp"
+#include "radiants/log_text.hpp"
 #include "radiants/shower_compute.hpp"
-#include "radiants/year_2000_window.hpp"
+#include "radiants/table_text.hpp"
+#include "geometry/earth_window.hpp"
 #include "tests/method_test_support.hpp"
 
 namespace met {
@@ -32,17 +33,17 @@ constexpr double NONE = NO_SOLUTION;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Six rows whose radiants tell where they came from: solution s of row m holds LS 10*m + s,
-// RA 100 + LS, DEC -LS, Vg LS / 10.
-std::array<method_outputs, method_count> tagged_rows(const std::array<double, method_count>& d1,
-                                                     const std::array<double, method_count>& d2) {
-  std::array<method_outputs, method_count> rows{};
+// RA 100 + LS, DEC -LS, Vg LS / 10; a change measure NONE is a solution that does not exist.
+std::array<method_result, method_count> tagged_rows(const std::array<double, method_count>& d1,
+                                                    const std::array<double, method_count>& d2) {
+  std::array<method_result, method_count> rows{};
   for (std::size_t m = 0; m < method_count; ++m) {
-    rows[m].d1 = d1[m];
-    rows[m].d2 = d2[m];
     for (int s = 1; s <= 2; ++s) {
-      radiant_result& r = s == 1 ? rows[m].res1 : rows[m].res2;
+      method_solution& sol = s == 1 ? rows[m].after_perihelion : rows[m].before_perihelion;
+      const double d = s == 1 ? d1[m] : d2[m];
+      if (d != NONE) sol.change = d;
       const double ls = 10.0 * static_cast<double>(m) + s;
-      r = radiant_result{{ls, 100 + ls, -ls, ls / 10, 99.0, 2451545.0}};
+      sol.set_radiant(radiant_result{{ls, 100 + ls, -ls, ls / 10, 99.0, 2451545.0}});
     }
   }
   return rows;
@@ -86,6 +87,7 @@ TEST(Choice, SmallestChangeOverAllMethodsAndBothNodes) {
       EXPECT_FALSE(std::signbit(p.ls) || std::signbit(p.ra) || std::signbit(p.dec) || std::signbit(p.vg));
     } else {
       const double ls = 10.0 * c.row + c.solution;
+      EXPECT_EQ(p.solution, c.solution);
       EXPECT_EQ(p.ls, ls);
       EXPECT_EQ(p.ra, 100 + ls);
       EXPECT_EQ(p.dec, -ls);
@@ -148,10 +150,13 @@ TEST(Deviations, EachQuantityAgainstItsOwnTolerance) {
   s.dec = -30;
   s.vg = 40;
 
+  struct flags {
+    bool ls, ra, dec, vg;
+  };
   struct {
     const char* name;
     double diff;  // added to every catalogue value
-    deviations expected;
+    flags expected;
   } const cases[] = {
       {"0.5: below every tolerance", 0.5, {false, false, false, false}},
       {"1: equal to the LS tolerance", 1, {false, false, false, false}},
@@ -166,7 +171,7 @@ TEST(Deviations, EachQuantityAgainstItsOwnTolerance) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const prediction p{s.ls + c.diff, s.ra + c.diff, s.dec + c.diff, s.vg + c.diff, 0};
-    const deviations d = find_deviations(s, p, tol);
+    const shower_deviations d = compare_with_catalogue(s, p, tol);
     EXPECT_EQ(d.ls, c.expected.ls);
     EXPECT_EQ(d.ra, c.expected.ra);
     EXPECT_EQ(d.dec, c.expected.dec);
@@ -197,7 +202,7 @@ TEST(Deviations, ZeroNegativeAndNotANumber) {
     SCOPED_TRACE(c.name);
     radiants_parameters par;
     par.tol_LS = par.tol_RA = par.tol_DEC = par.tol_Vg = c.tol;
-    const deviations d = find_deviations(s, c.p, par);
+    const shower_deviations d = compare_with_catalogue(s, c.p, par);
     EXPECT_EQ(d.ls, c.expected);
     EXPECT_EQ(d.ra, c.expected);
     EXPECT_EQ(d.dec, c.expected);
@@ -224,9 +229,12 @@ TEST(Deviations, LsAndRaAreComparedAcrossZero) {
     shower_record s;
     s.ls = s.ra = c.cat;
     const prediction p{c.rec, c.rec, 0, 0, 0};
-    const deviations d = find_deviations(s, p, par);
+    const shower_deviations d = compare_with_catalogue(s, p, par);
     EXPECT_EQ(d.ls, c.line);
     EXPECT_EQ(d.ra, c.line);
+    // The difference the CSV file and the report show is the one the flag was taken from.
+    EXPECT_EQ(std::abs(d.dls) > par.tol_LS, c.line);
+    EXPECT_EQ(d.dls, d.dra);
   }
 }
 
@@ -263,30 +271,36 @@ TEST(ReportLines, DeviationLinesInTheOrderLsRaDecVg) {
   s.iau = 1234;
   s.adno = 12;
   radiants_parameters par;  // zero tolerances: every difference counts
-  EXPECT_EQ(deviation_lines(s, prediction{262.126, 113.0, -32.3, 34.6, 0}, par),
+  const auto lines = [&](const prediction& p) { return deviation_lines(s, p, compare_with_catalogue(s, p, par)); };
+  EXPECT_EQ(lines(prediction{262.126, 113.0, -32.3, 34.6, 0}),
             "IAU No. = 1234  AdNo. = 12   LS_orig = 261.60   LS_rec. = 262.13\n"
             "IAU No. = 1234  AdNo. = 12   RA_orig = 112.90   RA_rec. = 113.00\n"
             "IAU No. = 1234  AdNo. = 12  DEC_orig =  32.30  DEC_rec. = -32.30\n");
-  EXPECT_EQ(deviation_lines(s, prediction{261.6, 112.9, 32.3, 34.6, 0}, par), "");
+  EXPECT_EQ(lines(prediction{261.6, 112.9, 32.3, 34.6, 0}), "");
 }
 
 TEST(ReportLines, LogLinesOfOneShower) {
   const shower_record s = geminids();
   EXPECT_EQ(progress_line(s), " METEOR SHOWER - IAU No., AdNo. =            4           1\n");
   EXPECT_EQ(log_heading(s), "IAU No. =   4  AdNo. =  1\n");
-  approach_result a1{}, a2{};
-  a1[ap::dist] = 0.01234;
-  a2[ap::dist] = 1111.0;  // no approach within 100 au: too wide for its field
-  EXPECT_EQ(moid_line(a1, a2), "   MOID:             0.0123********\n");
-  EXPECT_EQ(log_end(), " \n");
+  closest_approaches app;
+  app.after_perihelion = approach_point{2451890.0, 0.01234, 30.0};
+  // No approach within 100 au: NO_APPROACH_AU, too wide for its field.
+  EXPECT_EQ(moid_line(app), "   MOID:             0.0123********\n");
   EXPECT_EQ(closing_line(), " Program successfully terminated.\n");
 
-  method_outputs out{};
-  out.d1 = 0.0625;
-  out.d2 = NO_SOLUTION;  // missing solution 2: its columns show what the slots held (zeros)
-  out.eb1 = orbit_elements{{0.15, 0.9, 324.0, 261.5, 23.0}};
-  out.res1 = radiant_result{{261.7, 112.5, 32.0, 34.75, 33.5, 2451890.0}};
-  EXPECT_EQ(method_block(method_table[1].heading, s, out),
+  // One method (letter B) that found solution 1 only and wrote nothing of solution 2: its
+  // columns show what the slots held, zeros before any shower.
+  method_result r;
+  r.after_perihelion.change = 0.0625;
+  r.after_perihelion.set_orbit(orbit_elements{{0.15, 0.9, 324.0, 261.5, 23.0}});
+  r.after_perihelion.set_radiant(radiant_result{{261.7, 112.5, 32.0, 34.75, 33.5, 2451890.0}});
+  const char letters[] = {'B'};
+  const shower_log log(s, app, std::span<const method_result>(&r, 1), letters, true);
+  log_slots slots{};
+  EXPECT_EQ(log.resolve(slots),
+            "IAU No. =   4  AdNo. =  1\n"
+            "   MOID:             0.0123********\n"
             "    B-method:\n"
             "D_1, D_2:             0.062********\n"
             "q:            0.141   0.150   0.000\n"
@@ -298,16 +312,52 @@ TEST(ReportLines, LogLinesOfOneShower) {
             "R.A.:       112.900 112.500   0.000\n"
             "DEC.:        32.300  32.000   0.000\n"
             "V_g:         34.600  34.750   0.000\n"
-            "V_h(calc.):          33.500   0.000\n");
+            "V_h(calc.):          33.500   0.000\n"
+            " \n");
+  EXPECT_EQ(slots[6], 0.15);  // q of solution 1 as this shower leaves it
+  EXPECT_EQ(slots[23], NO_SOLUTION);
 }
 
-TEST(MethodTable, LettersAndHeadingsInRunningOrder) {
+// The log's slots carry from method to method and from shower to shower: a position a method
+// did not write shows what the last method that wrote it left, in this shower or an earlier
+// one, whatever order the showers' logs were made in; a log cut by a consistency check ends
+// after its last complete method block.
+TEST(ReportLines, LogCarriesUnwrittenPositionsFromEarlierShowers) {
+  const shower_record s = geminids();
+  const closest_approaches none;
+  method_result first;  // writes everything of solution 2
+  first.before_perihelion.change = 0.5;
+  first.before_perihelion.set_orbit(orbit_elements{{1, 2, 3, 4, 5}});
+  first.before_perihelion.set_radiant(radiant_result{{6, 7, 8, 9, 10, 11}});
+  method_result partial;  // writes only the date and longitude of solution 2, and its q
+  partial.before_perihelion.radiant[radiant_field::ls] = 60;
+  partial.before_perihelion.radiant[radiant_field::jd] = 110;
+  partial.before_perihelion.orbit[el::q] = 10;
+  const char q[] = {'Q'};
+  const char qb[] = {'Q', 'B'};
+
+  // Made before the earlier shower's log is resolved, as on worker threads.
+  const shower_log later(s, none, std::span<const method_result>(&partial, 1), q, true);
+  const method_result both[] = {first, partial};
+  const shower_log earlier(s, none, both, qb, false);
+
+  log_slots slots{};
+  const std::string earlier_text = earlier.resolve(slots);
+  EXPECT_EQ(earlier_text.find("lambda_sun: 261.600   0.000  60.000\n"), earlier_text.rfind("lambda_sun:"));
+  EXPECT_NE(earlier_text.find("e:            0.898   0.000   2.000\n"), std::string::npos);
+  EXPECT_FALSE(earlier_text.ends_with(" \n")) << "cut by a consistency check";
+  const std::string later_text = later.resolve(slots);
+  EXPECT_NE(later_text.find("q:            0.141   0.000  10.000\n"), std::string::npos);
+  EXPECT_NE(later_text.find("e:            0.898   0.000   2.000\n"), std::string::npos);
+  EXPECT_NE(later_text.find("R.A.:       112.900   0.000   7.000\n"), std::string::npos);
+  EXPECT_NE(later_text.find("D_1, D_2:          ****************\n"), std::string::npos);
+  EXPECT_TRUE(later_text.ends_with(" \n"));
+}
+
+TEST(MethodTable, LettersInRunningOrder) {
   const std::string letters = "QBWAHP";
   ASSERT_EQ(method_count, letters.size());
-  for (std::size_t m = 0; m < method_count; ++m) {
-    EXPECT_EQ(method_table[m].letter, letters[m]);
-    EXPECT_EQ(method_table[m].heading, std::string("   ") + letters[m] + "-method:");
-  }
+  for (std::size_t m = 0; m < method_count; ++m) EXPECT_EQ(method_table[m].letter, letters[m]);
 }
 
 TEST(SolarLongitudeDate, OneSubtractionOnly) {
@@ -326,155 +376,98 @@ TEST(YearWindow, TheCalendarYear2000) {
   EXPECT_EQ(w.jd2, 2451910.5);  // 2001 January 1.0
 }
 
-// A speculative outcome: after the first method some positions are still unwritten.
-TEST(SpeculativeSlots, UnwrittenPositionsTakeThePreviousShowersValues) {
-  method_outputs carried{};
-  carried.d1 = 0.25;
-  carried.d2 = 0.5;
-  for (std::size_t j = 0; j < 6; ++j) carried.res1[j] = 1.0 + j, carried.res2[j] = 11.0 + j;
-  for (std::size_t j = 0; j < 5; ++j) carried.eb1[j] = 21.0 + j, carried.eb2[j] = 31.0 + j;
-
-  shower_outcome o;
-  o.completed = 2;
-  o.after[0] = unwritten_slots();
-  o.after[0].d1 = 0.75;                   // written by the first method
-  o.after[0].res1[rr::ls] = NaN;          // a NaN the method computed is a written value
-  o.after[0].d2 = NO_SOLUTION;
-  o.after[1] = o.after[0];
-  o.after[1].eb2[el::e] = 0.5;
-  o.after[2] = unwritten_slots();         // beyond `completed`: left alone
-
-  resolve_outcome(o, carried);
-  EXPECT_EQ(o.after[0].d1, 0.75);
-  EXPECT_TRUE(std::isnan(o.after[0].res1[rr::ls]));
-  EXPECT_EQ(o.after[0].d2, NO_SOLUTION);
-  EXPECT_EQ(o.after[0].res1[rr::ra], carried.res1[rr::ra]);
-  EXPECT_EQ(o.after[0].res2, carried.res2);
-  EXPECT_EQ(o.after[0].eb1, carried.eb1);
-  EXPECT_EQ(o.after[0].eb2, carried.eb2);
-  EXPECT_EQ(o.after[1].eb2[el::e], 0.5);
-  EXPECT_EQ(o.after[1].eb2[el::q], carried.eb2[el::q]);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(o.after[2].d1), UNWRITTEN_BITS);
-
-  EXPECT_EQ(&final_slots(o, carried), &o.after[1]);
-  o.completed = 0;
-  EXPECT_EQ(&final_slots(o, carried), &carried);
+// Results equal to the last bit, NaNs and absent positions included.
+bool same_result(const method_result& a, const method_result& b) {
+  const auto same = [](const std::optional<double>& x, const std::optional<double>& y) {
+    return x.has_value() == y.has_value() && (!x || std::bit_cast<std::uint64_t>(*x) == std::bit_cast<std::uint64_t>(*y));
+  };
+  const auto same_solution = [&](const method_solution& x, const method_solution& y) {
+    for (std::size_t k = 0; k < x.radiant.size(); ++k)
+      if (!same(x.radiant[k], y.radiant[k])) return false;
+    for (std::size_t k = 0; k < x.orbit.size(); ++k)
+      if (!same(x.orbit[k], y.orbit[k])) return false;
+    return same(x.change, y.change);
+  };
+  return same_solution(a.after_perihelion, b.after_perihelion) && same_solution(a.before_perihelion, b.before_perihelion);
 }
 
-void expect_same_slots(const method_outputs& a, const method_outputs& b) {
-  EXPECT_EQ(a.res1, b.res1);
-  EXPECT_EQ(a.eb1, b.eb1);
-  EXPECT_EQ(a.d1, b.d1);
-  EXPECT_EQ(a.res2, b.res2);
-  EXPECT_EQ(a.eb2, b.eb2);
-  EXPECT_EQ(a.d2, b.d2);
-}
-
-// An outcome whose methods read the slots before writing them cannot be resolved: it is
-// computed again from the slots the previous shower left. Any other outcome is only resolved.
-TEST(SpeculativeSlots, SettlingRecomputesOnlyWhenPriorSlotsWereRead) {
-  const earth_window win = year_2000_window();
-  const shower_record s = geminids();
-  method_outputs carried{};
-  carried.res1.fill(7.0);
-  carried.eb2.fill(3.0);
-  carried.d1 = 0.5;
-  method_outputs in_order = carried;
-  const shower_outcome expected = compute_shower(s, win, in_order);
-  ASSERT_EQ(expected.completed, method_count);
-
-  shower_outcome speculative;
-  speculative.completed = method_count;
-  speculative.after.fill(unwritten_slots());
-  speculative.after[0].d1 = 123.0;
-
-  {
-    SCOPED_TRACE("prior slots read");
-    shower_outcome o = speculative;
-    o.read_prior_contents = true;
-    method_outputs c = carried;
-    settle_outcome(o, s, win, c);
-    for (std::size_t m = 0; m < method_count; ++m) expect_same_slots(o.after[m], expected.after[m]);
-    expect_same_slots(c, in_order);
-  }
-  {
-    SCOPED_TRACE("no prior slot read");
-    shower_outcome o = speculative;
-    method_outputs c = carried;
-    settle_outcome(o, s, win, c);
-    EXPECT_EQ(o.after[0].d1, 123.0);
-    expect_same_slots(o.after[1], carried);
-    expect_same_slots(c, carried);
-  }
-}
-
-// Slots equal to the last bit, NaNs included.
-bool same_slots(const method_outputs& a, const method_outputs& b) {
-  const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
-  return same(a.res1, b.res1) && same(a.eb1, b.eb1) && same(a.d1, b.d1) && same(a.res2, b.res2) &&
-         same(a.eb2, b.eb2) && same(a.d2, b.d2) && a.read_prior_contents == b.read_prior_contents;
-}
-
-// The wiring of the method table, run through the table itself: every row leaves the slots
-// exactly as its method called with the shower's inputs in their documented order does.
+// The wiring of the method table, run through the table itself: every row gives exactly what
+// its method called with the shower's inputs in their documented order gives.
 // The Geminids' two closest approaches differ and both lie within 100 au, and their date
 // from the solar longitude is no end of the window, so a row that calls another method,
-// passes another date or exchanges the two approaches leaves other slots (checked below).
+// passes another date or exchanges the two approaches gives another result (checked below).
 TEST(MethodTable, EachRowCallsItsMethodWithTheShowersInputs) {
   const earth_window win = year_2000_window();
   const shower_record s = geminids();
-  shower_input in;
-  in.eb = s.orbit;
+  method_inputs in;
+  in.orbit = s.orbit;
   in.win = &win;
-  in.jd_ls = jd_of_solar_longitude(s.ls);
-  approach(win, in.eb, in.app1, in.app2);
-  ASSERT_LT(in.app1[ap::dist], 100.0);
-  ASSERT_LT(in.app2[ap::dist], 100.0);
-  ASSERT_NE(in.app1, in.app2);
+  const double jd_ls = jd_of_solar_longitude(s.ls);
+  in.qb_dates = {jd_ls, jd_ls};
+  in.approaches = approach(win, in.orbit);
+  ASSERT_TRUE(in.approaches.after_perihelion && in.approaches.before_perihelion);
+  const closest_approaches swapped{in.approaches.before_perihelion, in.approaches.after_perihelion};
+  const node_dates fallback{2451700.0, 2451800.0};
 
-  using call = std::function<void(method_outputs&)>;
+  using call = std::function<method_result()>;
   const struct {
     char letter;
     call direct;
   } rows[] = {
-      {'Q', [&](method_outputs& o) { qmeth(in.jd_ls, in.eb, o); }},
-      {'B', [&](method_outputs& o) { bmeth(in.jd_ls, in.eb, o); }},
-      {'W', [&](method_outputs& o) { wmeth(win, in.eb, o); }},
-      {'A', [&](method_outputs& o) { ameth(win, in.eb, o); }},
-      {'H', [&](method_outputs& o) { hmeth(win, in.eb, o); }},
-      {'P', [&](method_outputs& o) { pmeth(in.app1, in.app2, in.eb, o); }},
+      {'Q', [&] { return qmeth(jd_ls, in.orbit); }},
+      {'B', [&] { return bmeth(jd_ls, in.orbit); }},
+      {'W', [&] { return wmeth(win, in.orbit, fallback); }},
+      {'A', [&] { return ameth(win, in.orbit, fallback); }},
+      {'H', [&] { return hmeth(win, in.orbit, fallback); }},
+      {'P', [&] { return pmeth(in.approaches, in.orbit); }},
   };
   ASSERT_EQ(std::size(rows), method_count);
-  const auto outputs_of = [](const call& f) {
-    method_outputs o = test_support::prior_slots();
-    f(o);
-    return o;
-  };
 
-  std::vector<method_outputs> expected;
+  std::vector<method_result> expected;
   for (std::size_t m = 0; m < method_count; ++m) {
     SCOPED_TRACE(rows[m].letter);
     EXPECT_EQ(method_table[m].letter, rows[m].letter);
-    method_outputs via_table = test_support::prior_slots();
-    method_table[m].run(in, via_table);
-    expected.push_back(outputs_of(rows[m].direct));
-    EXPECT_TRUE(same_slots(via_table, expected.back()));
+    expected.push_back(rows[m].direct());
+    EXPECT_TRUE(same_result(method_table[m].run(in, fallback), expected.back()));
   }
 
   // The fixture tells the rows apart, and a miswired row from the right one.
   for (std::size_t m = 0; m < method_count; ++m)
     for (std::size_t n = m + 1; n < method_count; ++n)
-      EXPECT_FALSE(same_slots(expected[m], expected[n])) << rows[m].letter << " and " << rows[n].letter;
+      EXPECT_FALSE(same_result(expected[m], expected[n])) << rows[m].letter << " and " << rows[n].letter;
   const struct {
     const char* name;
     std::size_t row;
     call wrong;
   } miswired[] = {
-      {"P with the approaches exchanged", 5, [&](method_outputs& o) { pmeth(in.app2, in.app1, in.eb, o); }},
-      {"Q at the start of the window", 0, [&](method_outputs& o) { qmeth(win.jd1, in.eb, o); }},
-      {"B at the start of the window", 1, [&](method_outputs& o) { bmeth(win.jd1, in.eb, o); }},
+      {"P with the approaches exchanged", 5, [&] { return pmeth(swapped, in.orbit); }},
+      {"Q at the start of the window", 0, [&] { return qmeth(win.jd1, in.orbit); }},
+      {"B at the start of the window", 1, [&] { return bmeth(win.jd1, in.orbit); }},
   };
-  for (const auto& w : miswired) EXPECT_FALSE(same_slots(outputs_of(w.wrong), expected[w.row])) << w.name;
+  for (const auto& w : miswired) EXPECT_FALSE(same_result(w.wrong(), expected[w.row])) << w.name;
+
+  // Two dates for Q and B: solution k from the call at date k.
+  method_inputs two = in;
+  two.qb_dates = {jd_ls, win.jd1};
+  const method_result q2 = method_table[0].run(two, fallback);
+  EXPECT_TRUE(same_result({qmeth(jd_ls, in.orbit).after_perihelion, qmeth(win.jd1, in.orbit).before_perihelion}, q2));
+}
+
+// The methods of one orbit start the fallback dates of their node date searches from the
+// dates Q and B take the Earth at and then from what the earlier methods gave each
+// solution's radiant record: W gets the date the Q- and B-methods wrote.
+TEST(MethodRuns, FallbackDatesPassFromMethodToMethod) {
+  const earth_window win = year_2000_window();
+  const shower_record s = geminids();
+  const double jd_ls = jd_of_solar_longitude(s.ls);
+  const method_runs runs = run_methods(s.orbit, {jd_ls, jd_ls}, win);
+  ASSERT_EQ(runs.completed, method_count);
+  EXPECT_FALSE(runs.stop);
+  const method_result& b = runs.results[1];
+  ASSERT_TRUE(b.after_perihelion.radiant[radiant_field::jd] && b.before_perihelion.radiant[radiant_field::jd]);
+  EXPECT_TRUE(same_result(runs.results[2], wmeth(win, s.orbit, {jd_ls, jd_ls})));
+  const prediction p = choose_prediction(runs.results);
+  EXPECT_EQ(method_table[static_cast<std::size_t>(p.row)].letter, 'B');
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include "common/records.hpp"
 #include "geometry/geometry.hpp"
 #include "methods/methods.hpp"
-#include "methods/node_search.hpp"
+#include "methods/window_search.hpp"
 #include "tests/method_test_support.hpp"
 
 namespace {
 
-using met::method_outputs;
+using met::test_support::method_outputs;
 using met::NO_SOLUTION;
 using met::orbit_elements;
 using met::radiant_result;
@@ -29,8 +29,7 @@ using met::test_support::year_window;
 
 // Distance of the Earth on the date the search finds for a node longitude (deg).
 double earth_distance_at_node(double node_deg) {
-  radiant_result scratch{};
-  return met::node_date_search(year_window(), node_deg * RAD, true, scratch).r;
+  return met::node_date_search(year_window(), node_deg * RAD, true, 0.0).r;
 }
 
 TEST(WMethod, NotAppliedLeavesResultsUntouched) {
@@ -46,7 +45,7 @@ TEST(WMethod, NotAppliedLeavesResultsUntouched) {
   for (const row& r : rows) {
     const orbit_elements eb{{r.q, r.e, 40.0, 100.0, 30.0}};
     method_outputs out = prior_slots();
-    met::wmeth(year_window(), eb, out);
+    met::test_support::wmeth(year_window(), eb, out);
     const method_outputs prior = prior_slots();
     EXPECT_EQ(out.d1, NO_SOLUTION) << r.name;
     EXPECT_EQ(out.d2, NO_SOLUTION) << r.name;
@@ -62,41 +61,38 @@ TEST(WMethod, NotAppliedLeavesResultsUntouched) {
 TEST(WMethod, NearParabolicOrbitBeyondEarthHasNoSolutionButSearchesBothNodes) {
   const orbit_elements eb{{1.5, 0.9995, 40.0, 100.0, 30.0}};
   method_outputs out = prior_slots();
-  met::wmeth(year_window(), eb, out);
+  met::test_support::wmeth(year_window(), eb, out);
   const method_outputs prior = prior_slots();
   EXPECT_EQ(out.d1, NO_SOLUTION);
   EXPECT_EQ(out.d2, NO_SOLUTION);
   EXPECT_EQ(out.eb1, eb);
   EXPECT_EQ(out.eb2, eb);
   // arg <= 180: solution 1 at the descending node (280 deg), solution 2 at the ascending one.
-  EXPECT_NEAR(out.res1[met::rr::ls], 280.0, 0.02);
-  EXPECT_NEAR(out.res2[met::rr::ls], 100.0, 0.02);
+  EXPECT_NEAR(out.res1[met::radiant_field::ls], 280.0, 0.02);
+  EXPECT_NEAR(out.res2[met::radiant_field::ls], 100.0, 0.02);
   for (const radiant_result* r : {&out.res1, &out.res2}) {
-    EXPECT_GE((*r)[met::rr::jd], year_window().jd1 - 1.01);
-    EXPECT_LE((*r)[met::rr::jd], year_window().jd2 + 1.01);
+    EXPECT_GE((*r)[met::radiant_field::jd], year_window().jd1 - 1.01);
+    EXPECT_LE((*r)[met::radiant_field::jd], year_window().jd2 + 1.01);
   }
-  for (std::size_t k = met::rr::ra; k <= met::rr::vh; ++k) {
+  for (std::size_t k = met::radiant_field::ra; k <= met::radiant_field::vh; ++k) {
     EXPECT_EQ(out.res1[k], prior.res1[k]);
     EXPECT_EQ(out.res2[k], prior.res2[k]);
   }
-  EXPECT_FALSE(out.read_prior_contents);
 }
 
 // A node far outside 0..360 deg gives a target longitude no Earth longitude comes within 4*pi
-// of: the searches capture nothing, the result records keep all they held (the fine pass
-// was centred on the caller's date, so the outcome depends on the earlier contents), and
-// neither node is reached.
+// of: the searches capture nothing (also in the fine pass, centred on the fallback date),
+// the radiant records keep all they held, and neither node is reached.
 TEST(WMethod, NodeFarOutOfRangeCapturesNothing) {
   const orbit_elements eb{{0.6, 0.7, 40.0, 1500.0, 30.0}};
   method_outputs out = prior_slots();
-  met::wmeth(year_window(), eb, out);
+  met::test_support::wmeth(year_window(), eb, out);
   const method_outputs prior = prior_slots();
   EXPECT_EQ(out.d1, NO_SOLUTION);
   EXPECT_EQ(out.d2, NO_SOLUTION);
   EXPECT_EQ(out.res1, prior.res1);
   EXPECT_EQ(out.res2, prior.res2);
   EXPECT_EQ(out.eb1, eb);
-  EXPECT_TRUE(out.read_prior_contents);
 }
 
 // A distance cosine just beyond +-1 is rounding of an orbit touching the Earth's distance at
@@ -139,7 +135,7 @@ TEST(WMethod, DistanceCosineClampedWithinTolerance) {
 
     const orbit_elements eb{{q, e, r.arg, node, 30.0}};
     method_outputs out = prior_slots();
-    met::wmeth(year_window(), eb, out);
+    met::test_support::wmeth(year_window(), eb, out);
     const double d = r.solution == 1 ? out.d1 : out.d2;
     const orbit_elements& ebk = r.solution == 1 ? out.eb1 : out.eb2;
     const radiant_result& res = r.solution == 1 ? out.res1 : out.res2;
@@ -149,13 +145,13 @@ TEST(WMethod, DistanceCosineClampedWithinTolerance) {
       EXPECT_EQ(ebk[met::el::arg], r.new_arg);
       EXPECT_EQ(d, met::dcrit(eb, ebk));
       radiant_result expected{};
-      const auto earth = view_at(res[met::rr::jd]);
+      const auto earth = view_at(res[met::radiant_field::jd]);
       met::radiant(ebk, r.anomaly, earth.vx, earth.vy_eq, earth.vz_eq, expected);
-      for (std::size_t k = met::rr::ra; k <= met::rr::vh; ++k) EXPECT_NEAR(res[k], expected[k], 1e-9) << "position " << k;
+      for (std::size_t k = met::radiant_field::ra; k <= met::radiant_field::vh; ++k) EXPECT_NEAR(res[k], expected[k], 1e-9) << "position " << k;
     } else {
       EXPECT_EQ(d, NO_SOLUTION);
       EXPECT_EQ(ebk, eb);
-      for (std::size_t k = met::rr::ra; k <= met::rr::vh; ++k) EXPECT_EQ(res[k], prior[k]) << "position " << k;
+      for (std::size_t k = met::radiant_field::ra; k <= met::radiant_field::vh; ++k) EXPECT_EQ(res[k], prior[k]) << "position " << k;
     }
   }
 }
@@ -182,7 +178,7 @@ TEST(WMethod, AdjustedOrbitMeetsTheEarthAtTheChosenNode) {
   for (const row& r : rows) {
     const orbit_elements eb{{q, e, r.arg, r.node, incl}};
     method_outputs out = prior_slots();
-    met::wmeth(year_window(), eb, out);
+    met::test_support::wmeth(year_window(), eb, out);
     const bool arg_above = r.arg > 180;
     const std::string ctx = "arg=" + std::to_string(r.arg) + " node=" + std::to_string(r.node);
 
@@ -200,9 +196,9 @@ TEST(WMethod, AdjustedOrbitMeetsTheEarthAtTheChosenNode) {
       EXPECT_EQ(ebk[met::el::incl], incl);
 
       // Earth longitude from the solar longitude, compared without wrapping.
-      EXPECT_GE(res[met::rr::ls], 0.0) << ctx;
-      EXPECT_LT(res[met::rr::ls], 360.0) << ctx;
-      const double earth_lon = wrap360(res[met::rr::ls] + 180);
+      EXPECT_GE(res[met::radiant_field::ls], 0.0) << ctx;
+      EXPECT_LT(res[met::radiant_field::ls], 360.0) << ctx;
+      const double earth_lon = wrap360(res[met::radiant_field::ls] + 180);
       EXPECT_NEAR(earth_lon, node_lon, 0.02) << ctx << " solution " << k;
 
       // True anomaly of the chosen node on the adjusted orbit, and its radius.
@@ -215,13 +211,13 @@ TEST(WMethod, AdjustedOrbitMeetsTheEarthAtTheChosenNode) {
         EXPECT_GE(v, 180.0) << ctx;
       }
       const double r_node = q * (1 + e) / (1 + e * std::cos(v * RAD));
-      const auto earth = view_at(res[met::rr::jd]);
+      const auto earth = view_at(res[met::radiant_field::jd]);
       EXPECT_NEAR(r_node, earth.r, 1e-9) << ctx << " solution " << k;
 
       EXPECT_EQ(d, met::dcrit(eb, ebk)) << ctx << " solution " << k;
       radiant_result expected{};
       met::radiant(ebk, v, earth.vx, earth.vy_eq, earth.vz_eq, expected);
-      for (std::size_t p = met::rr::ra; p <= met::rr::vh; ++p)
+      for (std::size_t p = met::radiant_field::ra; p <= met::radiant_field::vh; ++p)
         EXPECT_NEAR(res[p], expected[p], 1e-9) << ctx << " solution " << k << " position " << p;
     }
   }

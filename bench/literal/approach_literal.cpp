@@ -7,8 +7,8 @@
 
 namespace met {
 
-void approach(const earth_window& win, const orbit_elements& eb, approach_result& app1, approach_result& app2) {
-  reference::approach_literal(win.jd1, win.jd2, eb, app1, app2);
+closest_approaches approach(const earth_window& win, const orbit_elements& orbit) {
+  return reference::approach_literal(win.jd1, win.jd2, orbit);
 }
 
 }  // namespace met

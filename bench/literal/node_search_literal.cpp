@@ -1,14 +1,14 @@
 // Baseline window searches for the benchmarks: the node date search and the distance scan
 // with one earthrv call for every moment they visit, ignoring the Earth states cached in the
-// window. Linked into radiants_literal in place of methods/node_search.cpp.
+// window. Linked into radiants_literal in place of methods/window_search.cpp.
 
-#include "methods/node_search.hpp"
+#include "methods/window_search.hpp"
 #include "reference_node_search.hpp"
 
 namespace met {
 
-node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, radiant_result& res) {
-  return reference::node_date_search_literal(win.jd1, win.jd2, target_rad, keep_best, res);
+node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, double fallback_jd) {
+  return reference::node_date_search_literal(win.jd1, win.jd2, target_rad, keep_best, fallback_jd);
 }
 
 distance_scan_result distance_scan(const earth_window& win, double q, double e) {

@@ -1,4 +1,4 @@
-#include "elements/elems.hpp"
+#include "geometry/elems.hpp"
 
 #include <cmath>
 #include <limits>
@@ -15,15 +15,12 @@ constexpr double SMALL = 1e-12;           // zero test of 1/a, e and the cosines
 constexpr double COS_LIMIT = 1.000001;    // a computed cosine beyond this is impossible
 constexpr double COS_CLAMP = 0.999999999; // rounding beyond +-1 is pulled back to this
 
-// Angle in [0, pi] from its cosine, the sine being non-negative. A cosine beyond the limit
-// throws with the given message line; one just beyond +-1 is clamped first. The sine used
-// is returned through sine (the clamped cosine through cosine).
-double angle_from_cosine(double& cosine, double& sine, const char* message) {
+// Angle in [0, pi] from a computed cosine: one beyond the limit means an impossible state
+// and throws with the given message line; one just beyond +-1 is rounding and is pulled
+// back, not to 1 but to COS_CLAMP, so that its sine stays above zero.
+double angle_from_computed_cosine(double& cosine, const char* message) {
   if (std::abs(cosine) > COS_LIMIT) throw consistency_stop({message});
-  if (cosine > 1) cosine = COS_CLAMP;
-  if (cosine < -1) cosine = -COS_CLAMP;
-  sine = std::sqrt(1 - cosine * cosine);
-  return half_turn_angle(sine, cosine, SMALL);
+  return angle_from_cosine(cosine, SMALL, COS_CLAMP);
 }
 
 }  // namespace
@@ -59,8 +56,7 @@ orbit_elements elems(double x, double y, double z, double vx, double vy, double 
   double v = std::numeric_limits<double>::quiet_NaN();
   if (e >= SMALL) {
     double cos_v = (((q * (1 + e)) / r) - 1) / e;
-    double sin_v;
-    v = angle_from_cosine(cos_v, sin_v, " ERROR IN ELEMS; CF0");
+    v = angle_from_computed_cosine(cos_v, " ERROR IN ELEMS; CF0");
     if (sigma > 0) v = TWO_PI - v;
   }
 
@@ -70,8 +66,8 @@ orbit_elements elems(double x, double y, double z, double vx, double vy, double 
   const double hz = x * vy - y * vx;
 
   double cos_i = hz / std::sqrt((hx * hx + hy * hy) + hz * hz);
-  double sin_i;
-  const double incl = angle_from_cosine(cos_i, sin_i, "  ERROR IN SUBROUTINE ELEMS (CALCULATION OF \"CI\")");
+  const double incl = angle_from_computed_cosine(cos_i, "  ERROR IN SUBROUTINE ELEMS (CALCULATION OF \"CI\")");
+  const double sin_i = std::sqrt(1 - cos_i * cos_i);
   // A near-zero cosine is stored as 90 exactly rather than as (pi/2)/RAD.
   const double incl_deg = std::abs(cos_i) < SMALL ? 90.0 : incl / RAD;
 
@@ -95,13 +91,13 @@ orbit_elements elems(double x, double y, double z, double vx, double vy, double 
     arg_deg = arg / RAD;
   }
 
-  orbit_elements eb;
-  eb[el::q] = q;
-  eb[el::e] = e;
-  eb[el::arg] = arg_deg;
-  eb[el::node] = node / RAD;
-  eb[el::incl] = incl_deg;
-  return eb;
+  orbit_elements orbit;
+  orbit[el::q] = q;
+  orbit[el::e] = e;
+  orbit[el::arg] = arg_deg;
+  orbit[el::node] = node / RAD;
+  orbit[el::incl] = incl_deg;
+  return orbit;
 }
 
 }  // namespace met

@@ -1,4 +1,4 @@
-#include "elements/reports.hpp"
+#include "elements/table_text.hpp"
 
 #include "common/textio.hpp"
 

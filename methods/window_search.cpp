@@ -3,7 +3,7 @@
 // longitude, and the scan for the first moment at which an orbit can reach the Earth's
 // distance.
 
-#include "methods/node_search.hpp"
+#include "methods/window_search.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -41,13 +41,14 @@ std::int32_t best_moment(const double* longitude, std::int32_t count, double tar
 //   moment is centred on that coarse moment, so its moments are those of the window's fine
 //   store for it, shared with every other search of the run; the Earth's state at the best
 //   fine moment is then computed once more with earthrv, which gives the bits the store's
-//   position came from. Any other pass (centred on a date the caller held in res[rr::jd],
-//   or on a window without its caches) computes each moment with earthrv.
-// - A pass that accepts no moment (target beyond about 6*pi, or not a number) leaves res as
-//   it was, and the next pass is then centred on the date the caller had in res[rr::jd].
+//   position came from. Any other pass (centred on fallback_jd, or on a window without its
+//   caches) computes each moment with earthrv.
+// - A pass that accepts no moment (target beyond about 6*pi, or not a number) keeps the
+//   moment of the pass before it, and the next pass is then centred on that moment's date,
+//   or on fallback_jd when no pass has accepted one yet.
 // - The loop also ends when the step is not a positive finite number: such a window would
 //   otherwise refine for ever without a single valid grid.
-node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, radiant_result& res) {
+node_capture node_date_search(const earth_window& win, double target_rad, bool keep_best, double fallback_jd) {
   const obliquity_terms ob = obliquity();
   const double four_pi = TWO_PI + TWO_PI;
   const double stop = win.step / 2;
@@ -105,8 +106,7 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
 
     const bool captured = j_best >= 0;
     if (captured) {
-      res[rr::ls] = l_best / RAD;
-      res[rr::jd] = static_cast<double>(j_best) * h + ta;
+      cap.moment = node_moment{l_best / RAD, static_cast<double>(j_best) * h + ta};
       cap.r = std::sqrt((s_best.x * s_best.x + s_best.y * s_best.y) + s_best.z * s_best.z);
       const vector3 v = equatorial_from_ecliptic(s_best.vx, s_best.vy, s_best.vz, ob);
       cap.vx = v.x;
@@ -114,12 +114,12 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
       cap.vz = v.z;
     }
     centre = coarse && captured && ta == win.jd1 && h == win.step ? j_best : -1;
-    if (coarse) cap.coarse_captured = captured;
     coarse = false;
 
     if (stop > h || !(h > 0 && h < HUGE_VAL)) break;
-    ta = res[rr::jd] - h;
-    tb = res[rr::jd] + h;
+    const double centre_jd = cap.moment ? cap.moment->jd : fallback_jd;
+    ta = centre_jd - h;
+    tb = centre_jd + h;
     h = 0.01 * h;
   }
   return cap;

@@ -6,7 +6,7 @@
 
 #include "common/angles.hpp"
 
-namespace met::node_iteration {
+namespace met::distance_iteration {
 
 // Most passes of one solution's iteration. An orbit whose node date keeps jumping between
 // samples would otherwise hold up the whole run; such a solution is reported as missing.
@@ -28,4 +28,4 @@ inline constexpr double SINE_TOLERANCE = 1.0000000001;
 // so that a node at perihelion or aphelion stays reachable.
 inline double anomaly_from_cosine(double& c) { return angle_from_cosine(c, 1e-9); }
 
-}  // namespace met::node_iteration
+}  // namespace met::distance_iteration
