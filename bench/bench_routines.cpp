@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/earth.hpp"
@@ -149,7 +150,7 @@ constexpr double SCAN_Q = 1.0166, SCAN_E = 0.3;
 void BM_distance_scan_literal(benchmark::State& state) {
   const met::earth_window& w = year_window();
   for (auto _ : state) {
-    met::distance_scan_result r = met::reference::distance_scan_literal(w.jd1, w.jd2, SCAN_Q, SCAN_E);
+    std::optional<met::distance_point> r = met::reference::distance_scan_literal(w.jd1, w.jd2, SCAN_Q, SCAN_E);
     benchmark::DoNotOptimize(r);
   }
 }
@@ -158,7 +159,7 @@ BENCHMARK(BM_distance_scan_literal)->Unit(benchmark::kMicrosecond);
 void BM_distance_scan_fast(benchmark::State& state) {
   const met::earth_window& w = year_window();
   for (auto _ : state) {
-    met::distance_scan_result r = met::distance_scan(w, SCAN_Q, SCAN_E);
+    std::optional<met::distance_point> r = met::distance_scan(w, SCAN_Q, SCAN_E);
     benchmark::DoNotOptimize(r);
   }
 }
@@ -205,7 +206,7 @@ void BM_shower(benchmark::State& state) {
   const double jd_ls = met::jd_of_solar_longitude(o.ls);
   for (auto _ : state) {
     met::method_runs runs = met::run_methods(o.eb, {jd_ls, jd_ls}, year_window());
-    met::prediction p = met::choose_prediction(runs.results);
+    std::optional<met::prediction> p = met::choose_prediction(runs.results);
     benchmark::DoNotOptimize(runs);
     benchmark::DoNotOptimize(p);
   }

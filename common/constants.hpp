@@ -25,13 +25,10 @@ inline constexpr double L0 = 1.75347031435;       // Earth's mean longitude at J
 inline constexpr double N_E = 6283.07584918;      // Earth's mean motion, rad per Julian millennium
 inline constexpr double YEAR_STEPS = 365.25;      // a search over [JD1, JD2] starts with step (JD2-JD1)/365.25 days
 
-inline constexpr double NO_SOLUTION = 9.99e98;    // distance output of a method's missing solution
-
 // Closest approach of an orbit to the Earth's orbit: a pair of points farther apart than
-// APPROACH_LIMIT_AU ends a pass of the search, and a half-orbit with no pair within it keeps
-// the distance NO_APPROACH_AU, which the P-method then skips (au).
+// APPROACH_LIMIT_AU ends a pass of the search (au), and a half-orbit with no pair within it
+// has no closest approach.
 inline constexpr double APPROACH_LIMIT_AU = 100.0;
-inline constexpr double NO_APPROACH_AU = 1111.0;
 
 inline constexpr double GRID_GUARD = 1e-11;       // added to a grid's end before counting its steps
 

@@ -34,7 +34,7 @@ namespace met {
 namespace {
 
 constexpr double CUT_AU = APPROACH_LIMIT_AU;  // a pair farther than this ends the pass
-constexpr double NONE_AU = NO_APPROACH_AU;    // minimum before any pair is accepted
+constexpr double NONE_AU = 1111.0;         // minimum before any pair is accepted
 constexpr double FAR_AU = 1e6;             // radius given to anomalies off the conic
 constexpr double CONVERGED_AU = 1e-5;      // change of the minimum that ends the refinement
 constexpr double REFINE = 0.01;            // step factor of each refinement

@@ -47,8 +47,8 @@ struct approach_point {
   double anomaly_deg;  // true anomaly of the orbit point, deg
 };
 
-// The closest approaches of both halves of an orbit; a half with none within
-// APPROACH_LIMIT_AU has none (the log shows NO_APPROACH_AU for it).
+// The closest approaches of both halves of an orbit; a half with no pair of points within
+// APPROACH_LIMIT_AU has none.
 struct closest_approaches {
   std::optional<approach_point> after_perihelion;   // half 1: true anomalies from 0 deg upwards
   std::optional<approach_point> before_perihelion;  // half 2: true anomalies from 359 deg downwards

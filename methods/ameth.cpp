@@ -203,10 +203,10 @@ method_result ameth(const earth_window& win, const orbit_elements& orbit, const 
   const double rq = std::sqrt((s.px * s.px + s.py * s.py) + s.pz * s.pz);
   if (std::abs(rq - 1) > UNIT_TOLERANCE) stop_with("  ERROR IN SUBROUTINE `AMETH` (RQ.NE.1).");
 
-  const distance_scan_result scan = distance_scan(win, q, e);
-  if (!scan.found) return out;
+  const std::optional<distance_point> scan = distance_scan(win, q, e);
+  if (!scan) return out;
 
-  iteration_state st{scan.r, scan.c};
+  iteration_state st{scan->r, scan->c};
   apsides_solution(s, true, st, fallback.after_perihelion, out.after_perihelion);
   apsides_solution(s, false, st, fallback.before_perihelion, out.before_perihelion);
   return out;

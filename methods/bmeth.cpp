@@ -22,9 +22,13 @@ constexpr int COARSE_LAST = 50;
 constexpr double FINE_HALF_WIDTH = 0.2;
 constexpr double FINE_STEP = 0.0001;
 
+// A trial is accepted only when its distance in the (q, e) plane lies below the best so far,
+// which starts here: a node none of whose trials comes below it has no solution.
+constexpr double NO_TRIAL_BOUND = 9.99e98;
+
 // The member of the (q, e) family through the node at true anomaly v_deg and the Earth's
 // distance r that lies closest to the catalogue (q, e), with the distance in the (q, e)
-// plane as its change measure (NO_SOLUTION when no trial was accepted).
+// plane as its change measure (none when no trial was accepted).
 //
 // Notes: when the coarse grid accepts no trial (every distance infinite or not a number, as
 // for absurd catalogue values), the fine grid is centred on the catalogue eccentricity, and
@@ -35,7 +39,7 @@ node_adjustment closest_member(const orbit_elements& orbit, double v_deg, double
   const double cos_v = std::cos(v_deg * RAD);
   node_adjustment adj{orbit};
   adj.orbit[el::q] = ((1 + e * cos_v) * r) / (1 + e);
-  adj.change = NO_SOLUTION;
+  double best = NO_TRIAL_BOUND;
   // Family member with eccentricity e_trial: its perihelion distance puts the node at the
   // Earth's distance. Only a strictly smaller distance in the (q, e) plane replaces the
   // best, so ties keep the smaller eccentricity.
@@ -44,7 +48,8 @@ node_adjustment closest_member(const orbit_elements& orbit, double v_deg, double
     const double dq = q - q_trial;
     const double de = e - e_trial;
     const double dist = std::sqrt(dq * dq + de * de);
-    if (dist < adj.change) {
+    if (dist < best) {
+      best = dist;
       adj.change = dist;
       adj.orbit[el::e] = e_trial;
       adj.orbit[el::q] = q_trial;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
@@ -63,7 +64,7 @@ inline node_anomalies node_anomalies_of(double arg_deg, double e) {
 struct node_adjustment {
   orbit_elements orbit{};  // every element of the adjusted orbit
   bool reaches = true;     // false: the adjusted orbit cannot reach the node (no radiant)
-  double change = 0.0;     // the method's change measure; NO_SOLUTION counts as none
+  std::optional<double> change;  // the method's change measure; none: the solution does not exist
 };
 
 // One node of a method that takes the Earth at one date.
@@ -74,7 +75,7 @@ struct node_adjustment {
 // Returned: sol with radiant ls (the Earth's heliocentric longitude, deg) and jd, and every
 //           element of the adjusted orbit; when the adjusted orbit reaches the node, radiant
 //           ls turned into the solar longitude, radiant ra, dec, vg, vh from radiant, and the
-//           change measure unless it is NO_SOLUTION
+//           change measure when there is one
 template <class Adjust>
 void solve_node_at_date(double jd, double v_deg, Adjust& adjust, method_solution& sol) {
   const earth_at_date earth = earth_at(jd);
@@ -87,7 +88,7 @@ void solve_node_at_date(double jd, double v_deg, Adjust& adjust, method_solution
   const node_adjustment adj = adjust(v_deg, earth.r);
   sol.set_orbit(adj.orbit);
   if (!adj.reaches) return;
-  if (adj.change != NO_SOLUTION) sol.change = adj.change;
+  sol.change = adj.change;
 
   res[radiant_field::ls] = solar_longitude_deg(res[radiant_field::ls]);
   radiant(adj.orbit, v_deg, earth.vx, earth.vy, earth.vz, res);

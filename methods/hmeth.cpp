@@ -184,12 +184,12 @@ method_result hmeth(const earth_window& win, const orbit_elements& orbit, const 
   const double cos_i = std::cos(orbit[el::incl] * RAD);
   const double sin_i = std::sin(orbit[el::incl] * RAD);
 
-  const distance_scan_result start = distance_scan(win, orbit[el::q], orbit[el::e]);
-  if (!start.found) return out;
+  const std::optional<distance_point> start = distance_scan(win, orbit[el::q], orbit[el::e]);
+  if (!start) return out;
 
   iteration it;
-  it.r = start.r;
-  it.c = start.c;
+  it.r = start->r;
+  it.c = start->c;
 
   method_solution& sol1 = out.after_perihelion;
   method_solution& sol2 = out.before_perihelion;

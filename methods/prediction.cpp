@@ -51,7 +51,7 @@ method_runs run_methods(const orbit_elements& orbit, const node_dates& qb_dates,
   return runs;
 }
 
-prediction choose_prediction(std::span<const method_result> results) {
+std::optional<prediction> choose_prediction(std::span<const method_result> results) {
   double dmin1 = compared_change(results[0].after_perihelion);
   double dmin2 = compared_change(results[0].before_perihelion);
   std::size_t k1 = 0;
@@ -69,8 +69,8 @@ prediction choose_prediction(std::span<const method_result> results) {
     }
   }
 
+  if (!(dmin1 < NO_SOLUTION_THRESHOLD) && !(dmin2 < NO_SOLUTION_THRESHOLD)) return std::nullopt;
   prediction p;
-  if (!(dmin1 < NO_SOLUTION_THRESHOLD) && !(dmin2 < NO_SOLUTION_THRESHOLD)) return p;
   const bool second = dmin1 > dmin2;
   const std::size_t k = second ? k2 : k1;
   const method_solution& s = second ? results[k].before_perihelion : results[k].after_perihelion;
@@ -78,7 +78,7 @@ prediction choose_prediction(std::span<const method_result> results) {
   p.ra = s.radiant[radiant_field::ra].value();
   p.dec = s.radiant[radiant_field::dec].value();
   p.vg = s.radiant[radiant_field::vg].value();
-  p.row = static_cast<int>(k);
+  p.row = k;
   p.solution = second ? 2 : 1;
   p.change = second ? dmin2 : dmin1;
   return p;

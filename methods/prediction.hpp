@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -62,31 +63,31 @@ inline constexpr double NO_SOLUTION_THRESHOLD = 99.999;
 
 // The predicted radiant: one solution of one method.
 struct prediction {
-  double ls = 0.0;   // solar longitude, deg
-  double ra = 0.0;   // right ascension, deg
-  double dec = 0.0;  // declination, deg
-  double vg = 0.0;   // geocentric speed, km/s
-  int row = -1;      // method row (0-based, in method order) it was taken from; -1: no method had a solution
-  int solution = 0;  // 1 or 2: the solution of that row; 0: no method had a solution
-  double change = 0.0;  // its change measure
-
-  bool exists() const { return row >= 0; }
+  double ls = 0.0;        // solar longitude, deg
+  double ra = 0.0;        // right ascension, deg
+  double dec = 0.0;       // declination, deg
+  double vg = 0.0;        // geocentric speed, km/s
+  std::size_t row = 0;    // method row (0-based, in method order) it was taken from
+  int solution = 1;       // 1 or 2: the solution of that row
+  double change = 0.0;    // its change measure
 };
 
-// The change measure of a solution as the choice compares it: NO_SOLUTION when absent.
-inline double compared_change(const method_solution& s) { return s.change.value_or(NO_SOLUTION); }
+// The change measure of a solution as the choice compares it: a solution that does not
+// exist compares above every change measure.
+inline double compared_change(const method_solution& s) {
+  return s.change.value_or(std::numeric_limits<double>::infinity());
+}
 
 // The solution with the smallest change measure over all methods and both nodes.
 //
 // Given:    results  each method's result, in method order (at least one)
-// Returned: the prediction; all zeros with row -1 when no change measure of either column
-//           is below 99.999
+// Returned: the prediction; none when no change measure of either column is below 99.999
 //
 // Notes: the smallest of each column is found with a strict comparison, so of equal values
 // the earlier method wins; a NaN never becomes the smallest unless it stands in the first
 // row, where it then stays. Solution 2 is taken only when the smallest of column 1 is
 // strictly greater than that of column 2, so equal minima take solution 1. A solution
 // taken always has its radiant.
-prediction choose_prediction(std::span<const method_result> results);
+std::optional<prediction> choose_prediction(std::span<const method_result> results);
 
 }  // namespace met

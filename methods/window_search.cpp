@@ -128,8 +128,7 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
 // Notes: the dates are those of the window's half-step grid, formed as jd1 + j*(step/2), so
 // their Earth states come from the window unless it was built without them. With e = 0 no
 // date qualifies (c is infinite or not a number).
-distance_scan_result distance_scan(const earth_window& win, double q, double e) {
-  distance_scan_result out;
+std::optional<distance_point> distance_scan(const earth_window& win, double q, double e) {
   const double h = win.half_step;
   const std::int32_t n = grid_steps(win.jd1, win.jd2, h);
   const bool cached = n >= 0 && static_cast<std::size_t>(n) + 1 == win.half.size();
@@ -140,14 +139,9 @@ distance_scan_result distance_scan(const earth_window& win, double q, double e) 
                                  : earthrv(centuries_since_j2000(win.jd1 + static_cast<double>(j) * h));
     const double r = std::sqrt((s.x * s.x + s.y * s.y) + s.z * s.z);
     const double c = (qa / r - 1) / e;
-    if (std::abs(c) <= 1) {
-      out.found = true;
-      out.r = r;
-      out.c = c;
-      return out;
-    }
+    if (std::abs(c) <= 1) return distance_point{r, c};
   }
-  return out;
+  return std::nullopt;
 }
 
 }  // namespace met

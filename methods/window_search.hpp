@@ -49,13 +49,12 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
 //
 // Given:    win  window with its cached half-step Earth states; q  perihelion distance (au);
 //           e  eccentricity
-// Returned: found, and for that date the Earth's distance R (au) and c; found = false when
-//           no date of the window qualifies
-struct distance_scan_result {
-  bool found = false;
+// Returned: for that date the Earth's distance R (au) and c; none when no date of the window
+//           qualifies
+struct distance_point {
   double r = 0.0;  // Earth's heliocentric distance at that date, au
   double c = 0.0;  // the node cosine belonging to it
 };
-distance_scan_result distance_scan(const earth_window& win, double q, double e);
+std::optional<distance_point> distance_scan(const earth_window& win, double q, double e);
 
 }  // namespace met

@@ -3,6 +3,7 @@
 // the date when the Earth passes the longitude of that node.
 
 #include <cmath>
+#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
@@ -16,14 +17,14 @@ namespace met {
 namespace {
 
 // True anomaly (rad, [0, pi]) at which an orbit of perihelion distance q and eccentricity
-// e has the heliocentric distance r, or a negative value when the orbit never reaches r.
+// e has the heliocentric distance r, or none when the orbit never reaches r.
 //
 // Notes: a cosine up to 1.000001 in magnitude is rounding of an orbit that just touches r
 // at perihelion or aphelion, and is pulled back to exactly +-1. A cosine that is not a
 // number passes the test and gives a true anomaly that is not a number.
-double anomaly_at_distance(double q, double e, double r) {
+std::optional<double> anomaly_at_distance(double q, double e, double r) {
   double cos_v = ((q * (1 + e)) / r - 1) / e;
-  if (std::abs(cos_v) > 1.000001) return -1.0;
+  if (std::abs(cos_v) > 1.000001) return std::nullopt;
   return angle_from_cosine(cos_v);
 }
 
@@ -45,9 +46,9 @@ method_solution turn_to_node(const earth_window& win, const orbit_elements& orbi
       uses_descending_node(after_perihelion, arg_above_180) ? opposite_longitude_deg(node_deg) : node_deg;
   const node_capture cap = node_date_search(win, lambda_deg * RAD, true, fallback_jd);
   record_moment(cap, sol);
-  const double v_rad = anomaly_at_distance(orbit[el::q], orbit[el::e], cap.r);
-  if (v_rad < 0) return sol;
-  const double v = after_perihelion ? v_rad / RAD : 360 - v_rad / RAD;
+  const std::optional<double> v_rad = anomaly_at_distance(orbit[el::q], orbit[el::e], cap.r);
+  if (!v_rad) return sol;
+  const double v = after_perihelion ? *v_rad / RAD : 360 - *v_rad / RAD;
   orbit_elements turned = orbit;
   turned[el::arg] = node_half_turns(after_perihelion, arg_above_180) * 180.0 - v;
   sol.orbit[el::arg] = turned[el::arg];

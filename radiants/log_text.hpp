@@ -23,6 +23,14 @@
 
 namespace met {
 
+// The change measure the log shows for a solution that does not exist; too wide for its field,
+// it is written as asterisks.
+inline constexpr double NO_SOLUTION = 9.99e98;
+
+// The distance the log shows for a half of an orbit without a closest approach within
+// APPROACH_LIMIT_AU; too wide for its field, it is written as asterisks.
+inline constexpr double NO_APPROACH_AU = 1111.0;
+
 // The slots, position by position: radiant record (6), orbit (5) and change measure of
 // solution 1, then the same of solution 2.
 inline constexpr std::size_t SLOT_POSITIONS = 24;
@@ -61,7 +69,7 @@ class shower_log {
 std::string log_heading(const shower_record& s);
 
 // Log line of the two closest-approach distances (au); a half without one shows
-// NO_APPROACH_AU, which does not fit its field.
+// NO_APPROACH_AU.
 std::string moid_line(const closest_approaches& approaches);
 
 }  // namespace met

@@ -26,12 +26,15 @@ report::method_solution solution_of(const met::method_solution& sol) {
   return m;
 }
 
-double approach_distance(const std::optional<approach_point>& a) { return a ? a->dist_au : NO_APPROACH_AU; }
+std::optional<double> approach_distance(const std::optional<approach_point>& a) {
+  if (!a) return std::nullopt;
+  return a->dist_au;
+}
 
 }  // namespace
 
 report::radiants_row make_report_row(std::int32_t serial, const shower_record& s, const method_runs& runs,
-                                     const prediction& p, const shower_deviations& d) {
+                                     const std::optional<prediction>& chosen, const shower_deviations& d) {
   report::radiants_row r;
   r.line = serial;
   r.shower = s;
@@ -45,9 +48,10 @@ report::radiants_row make_report_row(std::int32_t serial, const shower_record& s
   r.out_ra = d.ra;
   r.out_dec = d.dec;
   r.out_vg = d.vg;
-  if (!p.exists()) return r;
+  if (!chosen) return r;
 
-  r.method = method_table[static_cast<std::size_t>(p.row)].letter;
+  const prediction& p = *chosen;
+  r.method = method_table[p.row].letter;
   r.solution = p.solution;
   r.ls_pred = p.ls;
   r.ra_pred = p.ra;

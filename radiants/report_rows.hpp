@@ -3,6 +3,7 @@
 // from its computed outcome and its prediction; no output is written here.
 
 #include <cstdint>
+#include <optional>
 
 #include "common/inputs.hpp"
 #include "common/records.hpp"
@@ -14,13 +15,13 @@
 namespace met {
 
 // Given:    serial  position of the record in the catalogue (1-based); s  catalogue entry;
-//           runs  its methods (every method completed); p  its prediction;
+//           runs  its methods (every method completed); chosen  its prediction, if any;
 //           d  its comparison with the catalogue
 // Returned: the row: the prediction with its change measure, the deviations and flags as
 //           the deviation list takes them, both closest-approach distances and every
 //           method's two solutions
 report::radiants_row make_report_row(std::int32_t serial, const shower_record& s, const method_runs& runs,
-                                     const prediction& p, const shower_deviations& d);
+                                     const std::optional<prediction>& chosen, const shower_deviations& d);
 
 // The settings of the run for the report: catalogue, its size, tolerances, method letters,
 // the date of the run (now) and the program's name.

@@ -41,13 +41,16 @@ shower_output compute_shower(std::int32_t serial, const shower_record& s, const 
     return out;
   }
 
-  const prediction p = choose_prediction(runs.results);
+  // A shower no method found a solution for is shown with an all-zero prediction, which the
+  // deviation list compares like any other.
+  const std::optional<prediction> chosen = choose_prediction(runs.results);
+  const prediction p = chosen.value_or(prediction{});
   const shower_deviations d = compare_with_catalogue(s, p, *settings.par);
-  const char letter = p.exists() ? letters[static_cast<std::size_t>(p.row)] : '-';
+  const char letter = chosen ? letters[chosen->row] : '-';
   out.table = table_lines(serial, s, p, letter);
   out.deviations = deviation_lines(s, p, d);
   if (settings.csv || settings.row) {
-    report::radiants_row row = make_report_row(serial, s, runs, p, d);
+    report::radiants_row row = make_report_row(serial, s, runs, chosen, d);
     if (settings.csv) out.csv = report::radiants_csv_record(row);
     if (settings.row) out.row = std::move(row);
   }

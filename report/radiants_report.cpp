@@ -16,11 +16,6 @@ namespace met::report {
 
 namespace {
 
-std::optional<double> approach_or_none(double au) {
-  if (au == NO_APPROACH_AU) return std::nullopt;
-  return au;
-}
-
 bool any_out(const radiants_row& r) { return r.out_ls || r.out_ra || r.out_dec || r.out_vg; }
 
 unsigned out_mask(const radiants_row& r) {
@@ -157,7 +152,7 @@ std::string radiants_csv_record(const radiants_row& r) {
     for (int k = 0; k < 9; ++k) c.empty();
   }
   c.flag(r.out_ls).flag(r.out_ra).flag(r.out_dec).flag(r.out_vg);
-  c.number_or_empty(approach_or_none(r.moid1)).number_or_empty(approach_or_none(r.moid2));
+  c.number_or_empty(r.moid1).number_or_empty(r.moid2);
   for (const auto& pair : r.methods)
     for (const method_solution& m : pair) {
       if (m.exists) {
@@ -267,7 +262,7 @@ std::string radiants_html(const radiants_run_info& info, std::span<const radiant
                   std::optional<double>(s.ls), std::optional<double>(s.ra), std::optional<double>(s.dec),
                   std::optional<double>(s.vg), method, pred(r.ls_pred), pred(r.ra_pred), pred(r.dec_pred),
                   pred(r.vg_pred), pred(r.d_pred), pred(r.dls), pred(r.dra), pred(r.ddec), pred(r.dvg),
-                  approach_or_none(r.moid1), approach_or_none(r.moid2)},
+                  r.moid1, r.moid2},
                  out_mask(r));
   }
   data.add_member("letters", json_string(std::string_view(info.letters.data(), info.letters.size())));

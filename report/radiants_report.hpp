@@ -41,7 +41,7 @@ struct radiants_row {
   // The quantities the deviation list lists (also for a shower without a prediction, whose
   // all-zero prediction the deviation list compares).
   bool out_ls = false, out_ra = false, out_dec = false, out_vg = false;
-  double moid1 = 0, moid2 = 0;  // closest approach of the two halves of the orbit, au; 1111 when none within 100 au
+  std::optional<double> moid1, moid2;  // closest approach of the two halves of the orbit, au; none within 100 au: none
   std::array<std::array<method_solution, 2>, method_columns> methods{};
 
   bool has_prediction() const { return solution != 0; }

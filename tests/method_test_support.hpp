@@ -13,6 +13,7 @@
 #include "geometry/geometry.hpp"
 #include "methods/method_result.hpp"
 #include "methods/methods.hpp"
+#include "radiants/log_text.hpp"
 
 namespace met::test_support {
 

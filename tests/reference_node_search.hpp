@@ -75,22 +75,16 @@ inline node_capture node_date_search_literal(double jd1, double jd2, double lamb
 
 // First date of the half-step grid over [jd1, jd2] at which ((q*(1 + e))/R - 1)/e lies in
 // [-1, 1]; same contract as met::distance_scan.
-inline distance_scan_result distance_scan_literal(double jd1, double jd2, double q, double e) {
+inline std::optional<distance_point> distance_scan_literal(double jd1, double jd2, double q, double e) {
   const double half = (jd2 - jd1) / 365.25 / 2;
   const long long n = grid_steps_literal(jd1, jd2, half);
-  distance_scan_result out;
   for (long long j = 0; j <= n; ++j) {
     const earth_state st = earthrv((jd1 + static_cast<double>(j) * half - 2451545.0) / 36525.0);
     const double r = std::sqrt((st.x * st.x + st.y * st.y) + st.z * st.z);
     const double c = (q * (1 + e) / r - 1) / e;
-    if (std::abs(c) <= 1) {
-      out.found = true;
-      out.r = r;
-      out.c = c;
-      return out;
-    }
+    if (std::abs(c) <= 1) return distance_point{r, c};
   }
-  return out;
+  return std::nullopt;
 }
 
 }  // namespace met::reference

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,9 +185,9 @@ TEST(AMethod, NodeCosineJustBeyondMinusOneIsClampedForSolutionTwo) {
 TEST(AMethod, PerihelionAtTheNodeKeepsTheInclination) {
   const met::earth_state& first = year_window().half[0];
   const double q = distance_of(first), e = 0.5;
-  const met::distance_scan_result scan = met::distance_scan(year_window(), q, e);
-  ASSERT_TRUE(scan.found);
-  ASSERT_EQ(scan.c, 1.0);
+  const std::optional<met::distance_point> scan = met::distance_scan(year_window(), q, e);
+  ASSERT_TRUE(scan.has_value());
+  ASSERT_EQ(scan->c, 1.0);
   const double node = view_at(year_window().jd1).lon_deg;
   for (const double incl : {30.0, 150.0}) {
     SCOPED_TRACE(incl);
@@ -221,7 +222,7 @@ TEST(AMethod, PerihelionAtTheNodeKeepsTheInclination) {
 TEST(AMethod, PolarPlaneWithTheNodeAtNinetyDegreesIsGivenUp) {
   const double e = 0.5;
   const double q = distance_of(year_window().half[0]) / (1 + e);
-  ASSERT_LT(std::abs(met::distance_scan(year_window(), q, e).c), 1e-9);
+  ASSERT_LT(std::abs(met::distance_scan(year_window(), q, e).value().c), 1e-9);
   const orbit_elements eb{{q, e, 90.0, 40.0, 90.0}};
   const method_outputs out = run(eb);
   const method_outputs prior = prior_slots();
@@ -293,9 +294,9 @@ TEST(AMethod, NodeOffThePerihelionPlaneEndsTheRun) {
   const row rows[] = {{72.5799407506, true}, {72.5801, false}};
   for (const row& r : rows) {
     const orbit_elements eb{{0.5, 0.6, 85.0, 100.0, r.incl}};
-    const met::distance_scan_result scan = met::distance_scan(year_window(), eb[met::el::q], eb[met::el::e]);
-    ASSERT_TRUE(scan.found);
-    const double si = std::sin(85.0 * RAD) * std::sin(r.incl * RAD) / std::sqrt(1 - scan.c * scan.c);
+    const std::optional<met::distance_point> scan = met::distance_scan(year_window(), eb[met::el::q], eb[met::el::e]);
+    ASSERT_TRUE(scan.has_value());
+    const double si = std::sin(85.0 * RAD) * std::sin(r.incl * RAD) / std::sqrt(1 - scan->c * scan->c);
     ASSERT_GT(si, 1.0) << r.incl;
     ASSERT_EQ(si <= 1.0000000001, r.stops) << r.incl;
 

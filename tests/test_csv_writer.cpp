@@ -110,7 +110,7 @@ radiants_row radiants_fixture() {
   r.out_ls = true;
   r.out_ra = true;
   r.moid1 = 0.0625;
-  r.moid2 = 1111.0;
+  r.moid2 = std::nullopt;  // no approach within 100 au
   r.methods[4][1] = {true, 0.5, 358.75, -10, 23.25, 0.125};
   r.methods[0][0] = {true, 1, 2, 3, 4, std::numeric_limits<double>::quiet_NaN()};
   return r;

@@ -236,8 +236,9 @@ TEST(HMethod, FirstSolutionEndsAtThePassBound) {
 bool land_on_sample(const earth_window& w, std::size_t j, double q, double e, double arg, double incl,
                     orbit_elements& eb, double& lon_rad) {
   eb = orbit(q, e, arg, 0.0, incl);
-  const distance_scan_result scan = distance_scan(w, q, e);
-  if (!scan.found) return false;
+  const std::optional<distance_point> found = distance_scan(w, q, e);
+  if (!found) return false;
+  const distance_point& scan = *found;
   double nu = HALF_PI;
   if (std::abs(scan.c) >= 1e-9) {
     nu = std::atan(std::sqrt(1 - scan.c * scan.c) / scan.c);
@@ -324,7 +325,7 @@ TEST(HMethod, ClampedNodeCosine) {
     const double cosine = ((q * (1 + e)) / r - 1) / e;
     ASSERT_GT(std::abs(cosine), 1.0);
     ASSERT_LE(std::abs(cosine), 1.000000001);
-    ASSERT_LT(std::abs(distance_scan(w, q, e).r - r), 1e-4);
+    ASSERT_LT(std::abs(distance_scan(w, q, e).value().r - r), 1e-4);
 
     orbit_elements eb;
     double lon = 0.0;

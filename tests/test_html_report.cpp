@@ -82,7 +82,7 @@ std::vector<radiants_row> radiants_rows() {
     r.shower.dec = -10;
     r.shower.vg = 23;
     r.moid1 = 0.01;
-    r.moid2 = 1111.0;
+    r.moid2 = std::nullopt;  // no approach within 100 au
   }
   rows[0].method = 'H';
   rows[0].solution = 1;

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -197,12 +198,14 @@ TEST(DistanceScan, MatchesLiteralScanOverOrbits) {
   for (const met::earth_window* w : {&year_window(), &odd_window(), &uncached_window()})
     for (double e : es)
       for (double q : qs) {
-        const met::distance_scan_result f = met::distance_scan(*w, q, e);
-        const met::distance_scan_result r = distance_scan_literal(w->jd1, w->jd2, q, e);
-        ASSERT_EQ(f.found, r.found) << "q=" << q << " e=" << e;
-        EXPECT_EQ(bits(f.r), bits(r.r)) << "q=" << q << " e=" << e;
-        EXPECT_EQ(bits(f.c), bits(r.c)) << "q=" << q << " e=" << e;
-        (f.found ? found : missed)++;
+        const std::optional<met::distance_point> f = met::distance_scan(*w, q, e);
+        const std::optional<met::distance_point> r = distance_scan_literal(w->jd1, w->jd2, q, e);
+        ASSERT_EQ(f.has_value(), r.has_value()) << "q=" << q << " e=" << e;
+        if (f) {
+          EXPECT_EQ(bits(f->r), bits(r->r)) << "q=" << q << " e=" << e;
+          EXPECT_EQ(bits(f->c), bits(r->c)) << "q=" << q << " e=" << e;
+        }
+        (f ? found : missed)++;
       }
   EXPECT_GT(found, 0);
   EXPECT_GT(missed, 0);
@@ -221,12 +224,12 @@ TEST(DistanceScan, EdgeOrbits) {
       {"orbit crossing the Earth's distance", 0.5, 0.8, true},
   };
   for (const edge_case& c : cases) {
-    const met::distance_scan_result r = met::distance_scan(year_window(), c.q, c.e);
-    EXPECT_EQ(r.found, c.found) << c.name;
-    if (r.found) {
-      EXPECT_LE(std::abs(r.c), 1.0) << c.name;
-      EXPECT_GT(r.r, 0.98) << c.name;
-      EXPECT_LT(r.r, 1.02) << c.name;
+    const std::optional<met::distance_point> r = met::distance_scan(year_window(), c.q, c.e);
+    EXPECT_EQ(r.has_value(), c.found) << c.name;
+    if (r) {
+      EXPECT_LE(std::abs(r->c), 1.0) << c.name;
+      EXPECT_GT(r->r, 0.98) << c.name;
+      EXPECT_LT(r->r, 1.02) << c.name;
     }
   }
 }

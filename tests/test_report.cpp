@@ -77,15 +77,11 @@ TEST(Choice, SmallestChangeOverAllMethodsAndBothNodes) {
   for (const choice_case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto rows = tagged_rows(c.d1, c.d2);
-    const prediction p = choose_prediction(rows);
-    EXPECT_EQ(p.row, c.row);
-    if (c.row < 0) {
-      EXPECT_EQ(p.ls, 0.0);
-      EXPECT_EQ(p.ra, 0.0);
-      EXPECT_EQ(p.dec, 0.0);
-      EXPECT_EQ(p.vg, 0.0);
-      EXPECT_FALSE(std::signbit(p.ls) || std::signbit(p.ra) || std::signbit(p.dec) || std::signbit(p.vg));
-    } else {
+    const std::optional<prediction> chosen = choose_prediction(rows);
+    EXPECT_EQ(chosen.has_value(), c.row >= 0);
+    if (chosen) {
+      const prediction& p = *chosen;
+      EXPECT_EQ(p.row, static_cast<std::size_t>(c.row));
       const double ls = 10.0 * c.row + c.solution;
       EXPECT_EQ(p.solution, c.solution);
       EXPECT_EQ(p.ls, ls);
@@ -466,8 +462,9 @@ TEST(MethodRuns, FallbackDatesPassFromMethodToMethod) {
   const method_result& b = runs.results[1];
   ASSERT_TRUE(b.after_perihelion.radiant[radiant_field::jd] && b.before_perihelion.radiant[radiant_field::jd]);
   EXPECT_TRUE(same_result(runs.results[2], wmeth(win, s.orbit, {jd_ls, jd_ls})));
-  const prediction p = choose_prediction(runs.results);
-  EXPECT_EQ(method_table[static_cast<std::size_t>(p.row)].letter, 'B');
+  const std::optional<prediction> p = choose_prediction(runs.results);
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(method_table[p->row].letter, 'B');
 }
 
 }  // namespace

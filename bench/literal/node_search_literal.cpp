@@ -11,7 +11,7 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
   return reference::node_date_search_literal(win.jd1, win.jd2, target_rad, keep_best, fallback_jd);
 }
 
-distance_scan_result distance_scan(const earth_window& win, double q, double e) {
+std::optional<distance_point> distance_scan(const earth_window& win, double q, double e) {
   return reference::distance_scan_literal(win.jd1, win.jd2, q, e);
 }
 
