@@ -2,8 +2,9 @@
 // picks the options (accept uncertain values, derive e, keep status 1 only); the rest is the
 // list. Besides the sanitizers this checks that every catalogue line written has twelve
 // values and reads back through the catalogue loader as finite numbers, one record per line;
-// that every solution is either written or left out, once; and that every message and every
-// line of the skipped list is one line of printable text.
+// that every solution is either written or left out, once; that the quick look for the list's
+// layout agrees with the whole read; and that every message and every line of the skipped
+// list is one line of printable text.
 
 #include <cmath>
 #include <cstdint>
