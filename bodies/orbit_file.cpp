@@ -13,7 +13,7 @@
 #include "bodies/plain_line.hpp"
 #include "common/run_stop.hpp"
 #include "common/textio_messages.hpp"
-#include "common/textio_reader.hpp"
+#include "common/textio_files.hpp"
 
 namespace met::bodies {
 
@@ -156,8 +156,7 @@ orbit_file_result read_orbit_file(const std::string& file_name, std::optional<or
     throw file_fault(textio::shown_name(file_name) + ": cannot read: not a regular file" +
                      (S_ISDIR(st.st_mode) ? " (a directory)" : ""));
   }
-  const textio::record_reader file = textio::record_reader::open(file_name);
-  const std::string& text = file.contents();
+  const std::string text = textio::read_input_file(file_name);
   if (!format) {
     format = detect_format(text);
     if (!format) {

@@ -20,9 +20,12 @@ constexpr int first_long_only = 0x100;
 constexpr int help_code = 0x1000;
 constexpr int version_code = 0x1001;
 
-// The option as the user typed it: "--name" without any "=value", or "-c".
+// The option as the user typed it: "--name" without any "=value" ("--=x" whole), or "-c".
 std::string typed_option(std::string_view argument, int short_code) {
-  if (argument.starts_with("--")) return std::string(argument.substr(0, argument.find('=')));
+  if (argument.starts_with("--")) {
+    const std::size_t eq = argument.find('=');
+    return std::string(eq == 2 ? argument : argument.substr(0, eq));
+  }
   if (short_code > 0 && short_code < first_long_only) return std::string("-") + static_cast<char>(short_code);
   return std::string(argument);
 }
@@ -54,6 +57,8 @@ std::string option_list(const command_interface& interface) {
 
 }  // namespace
 
+bool takes_file(const command_option& o) { return o.value_name == "FILE"; }
+
 bool command_line::has(std::string_view long_name) const {
   return std::any_of(options.begin(), options.end(), [&](const given_option& o) { return o.long_name == long_name; });
 }
@@ -77,6 +82,11 @@ std::string help_text(const command_interface& interface) {
   text += "\n";
   if (!interface.description.empty()) text += "\n" + std::string(interface.description);
   text += "\n" + option_list(interface);
+  text += "Each option may be given once.";
+  if (std::any_of(interface.options.begin(), interface.options.end(), takes_file)) {
+    text += " A FILE whose name begins with '-' is written\n--option=-name or ./-name.";
+  }
+  text += "\n";
   if (!interface.epilogue.empty()) text += "\n" + std::string(interface.epilogue);
   return text;
 }
@@ -147,6 +157,19 @@ command_line parse_command_line(const command_interface& interface, std::span<co
       throw reject("unknown option '" + textio::shown_text(typed_option(current, 0)) + "'");
     } else {
       const auto it = std::find_if(longs.begin(), longs.end(), [&](const option& o) { return o.val == code; });
+      const std::size_t k = static_cast<std::size_t>(it - longs.begin());
+      const std::string name = "--" + std::string(it->name);
+      if (given.has(it->name)) throw reject("option '" + name + "' is given twice");
+      if (k < interface.options.size() && takes_file(interface.options[k])) {
+        // A value taken from the next argument is that argument whole.
+        const bool separate = optind - 1 < argc && optarg == argv[static_cast<std::size_t>(optind - 1)];
+        if (optarg[0] == '\0') throw reject("option '" + name + "' needs a file name");
+        if (separate && optarg[0] == '-') {
+          const std::string shown = textio::shown_text(optarg);
+          throw reject("option '" + name + "' needs a file name, not '" + shown +
+                       "' (a file whose name begins with '-' is written " + name + "=" + shown + " or ./" + shown + ")");
+        }
+      }
       given.options.push_back({it->name, optarg != nullptr ? std::string(optarg) : std::string()});
     }
   }

@@ -20,9 +20,13 @@ namespace met {
 struct command_option {
   std::string_view long_name;   // without the dashes: "skipped" for --skipped
   char short_name = 0;          // 'o' for -o; 0 when there is only the long form
-  std::string_view value_name;  // "FILE" when the option takes a value; empty for a switch
+  std::string_view value_name;  // "FILE" when the option takes a file name, another name
+                                // ("S[,S...]") for another value; empty for a switch
   std::string_view help;        // what it does, in one line of the option list
 };
+
+// Whether the option's value is a file name (its value_name is "FILE").
+bool takes_file(const command_option& o);
 
 // What a program accepts and how its --help describes it.
 struct command_interface {
@@ -47,9 +51,9 @@ struct command_line {
   std::vector<given_option> options;  // in the order given
   std::vector<std::string> operands;  // in the order given
 
-  // Whether the option was given at least once.
+  // Whether the option was given.
   bool has(std::string_view long_name) const;
-  // The value of its last occurrence, or nothing when it was not given.
+  // Its value, or nothing when it was not given.
   std::optional<std::string> value(std::string_view long_name) const;
 };
 
@@ -61,16 +65,21 @@ struct command_line {
 //
 // Notes: options and operands may come in any order; "--" ends the options. A long option
 // may be shortened to any unambiguous prefix and takes its value as --name=VALUE or as the
-// next argument; a short one as -oVALUE or -o VALUE. An unknown or ambiguous option, a
-// missing value, a value given to a switch, and too few or too many operands throw
-// usage_error with a one-line message. The environment has no say in the order rules.
+// next argument; a short one as -oVALUE or -o VALUE. Each option may be given once. A file
+// name (an option whose value_name is FILE) is never empty, and when it is the next
+// argument it does not begin with '-': "--csv --report" is a --csv without its file, and a
+// file whose name begins with '-' is written --csv=-name or ./-name. An unknown or
+// ambiguous option, an option given twice, a missing value, a value given to a switch, and
+// too few or too many operands throw usage_error with a one-line message. The environment
+// has no say in the order rules.
 // Uses the C library's getopt_long, whose position is process-wide: not for concurrent use.
 command_line parse_command_line(const command_interface& interface, std::span<const std::string> args);
 
 // The usage line and the option list: what a rejected command line shows on standard error.
 std::string usage_text(const command_interface& interface);
 
-// --help: the usage line, the description, the option list and the epilogue.
+// --help: the usage line, the description, the option list (with how a file name beginning
+// with '-' is written, when an option takes a file) and the epilogue.
 std::string help_text(const command_interface& interface);
 
 // --version: "<program> <project version>".

@@ -1,6 +1,5 @@
 #include "common/inputs.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <new>
 
@@ -33,7 +32,8 @@ std::string trimmed_name(std::string name) {
 // place.
 class parameter_lines {
  public:
-  parameter_lines(record_reader& in, run_warnings& warnings) : in_(in), warnings_(warnings) {}
+  parameter_lines(record_reader& in, run_warnings& warnings)
+      : in_(in), warnings_(warnings), source_(warnings.new_source()) {}
 
   // A comment line: one text item, thrown away. Only its first word is read, so it must
   // hold a non-blank character or the read takes the next line instead.
@@ -48,8 +48,8 @@ class parameter_lines {
     const record_reader::read_extent& ex = in_.last_read();
     const int line = ex.first_line;
     if (!ex.last_quoted && !ex.attached.empty() && ex.attached[0] == '/') {
-      warnings_.add(at_line(in_, line) + ": \"" + shown_text(ex.last_value + ex.attached) + "\" is read as the name \"" +
-                    shown_text(name) + "\"; a name with a slash must be written between apostrophes");
+      warn(line, at_line(in_, line) + ": \"" + shown_text(ex.last_value + ex.attached) + "\" is read as the name \"" +
+                     shown_text(name) + "\"; a name with a slash must be written between apostrophes");
     }
     name = trimmed_name(std::move(name));
     if (name.empty()) throw file_fault(at_line(in_, line) + ": empty file name");
@@ -81,8 +81,9 @@ class parameter_lines {
     try {
       auto result = read_all();
       if (empty_line_ != 0) {
-        warnings_.add(at_line(in_, empty_line_) +
-                      ": an empty line was passed over, and every value after it was read from one line further down");
+        warn(empty_line_, at_line(in_, empty_line_) +
+                              ": an empty line was passed over, and every value after it was read from one line "
+                              "further down");
       }
       return result;
     } catch (const file_fault&) {
@@ -113,13 +114,16 @@ class parameter_lines {
   void check_decimal_comma() {
     const record_reader::read_extent& ex = in_.last_read();
     if (ex.attached.size() >= 2 && ex.attached[0] == ',' && textio::is_digit(ex.attached[1])) {
-      warnings_.add(at_line(in_, ex.first_line) + ": \"" + shown_text(ex.last_value + ex.attached) + "\" is read as " +
-                    shown_text(ex.last_value) + "; a decimal comma must be written as a point");
+      warn(ex.first_line, at_line(in_, ex.first_line) + ": \"" + shown_text(ex.last_value + ex.attached) +
+                              "\" is read as " + shown_text(ex.last_value) + "; a decimal comma must be written as a point");
     }
   }
 
+  void warn(int line, std::string text) { warnings_.add({source_, line}, std::move(text)); }
+
   record_reader& in_;
   run_warnings& warnings_;
+  std::size_t source_;  // the place of this file's warnings among the run's
   int empty_line_ = 0;  // the first empty line passed over, 0 while there is none
 };
 
@@ -139,15 +143,8 @@ void read_file_names(parameter_lines& lines, std::string& catalogue, std::string
 
 constexpr std::size_t RECORD_VALUES = 12;
 
-std::string shortest(double v) {
-  char buf[32];
-  const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, ptr) : std::string("?");
-}
-
-std::string plural(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+using textio::counted;
+using textio::shortest_real;
 
 // Records that run on into the next line and take its first values: warned once, at the
 // first, with their number.
@@ -159,34 +156,41 @@ struct run_on_records {
 };
 
 // What the read of one record passed over, and values no shower can have.
-void check_record(const record_reader& in, const shower_record& r, run_on_records& run_on, run_warnings& warnings) {
+void check_record(const record_reader& in, const shower_record& r, std::size_t source, run_on_records& run_on,
+                  run_warnings& warnings) {
   const record_reader::read_extent& ex = in.last_read();
+  const auto warn = [&](int line, std::string text) { warnings.add({source, line}, at_line(in, line) + ": " + text); };
+  const bool run_on_record = !ex.slash && ex.values_left > 0 && ex.first_line < ex.last_line;
   if (ex.slash && ex.filled < RECORD_VALUES) {
-    std::string text = at_line(in, ex.last_line) + ": a slash ended the record after " +
-                       std::to_string(ex.filled) + " of 12 values; the other fields are 0";
-    if (ex.values_left > 0) text += ", and " + plural(ex.values_left, "value", "values") + " after the slash were ignored";
-    warnings.add(std::move(text));
-  } else if (ex.values_left > 0 && ex.first_line < ex.last_line) {
+    std::string text = "a slash ended the record after " + std::to_string(ex.filled) + " of 12 values; the other fields are 0";
+    if (ex.values_left > 0) text += ", and " + counted(ex.values_left, "value", "values") + " after the slash were ignored";
+    warn(ex.last_line, std::move(text));
+  } else if (run_on_record) {
     if (run_on.count++ == 0) {
       run_on.first_line = ex.first_line;
       run_on.next_line = ex.last_line;
       run_on.left = ex.values_left;
     }
-  } else if (ex.values_left > 0) {
-    std::string text = at_line(in, ex.last_line) + ": " +
-                       plural(ex.values_left, "value after the record was ignored", "values after the record were ignored");
-    if (ex.decimal_comma) text += "; a decimal comma must be written as a point";
-    warnings.add(std::move(text));
+  }
+  const std::string after_record =
+      counted(ex.values_left, "value after the record was ignored", "values after the record were ignored");
+  if (ex.decimal_comma.line != 0) {
+    // Every value after the split number was read one item on; the fault is the comma.
+    std::string text = ex.decimal_comma.described(ex.decimal_comma.line);
+    if (ex.values_left > 0 && !ex.slash && !run_on_record) text += ", and " + after_record;
+    warn(ex.decimal_comma.line, text + "; a decimal comma must be written as a point");
+  } else if (ex.values_left > 0 && !ex.slash && !run_on_record) {
+    warn(ex.last_line, after_record);
   }
 
   const auto impossible = [&](std::size_t item, const std::string& what) {
     const int line = ex.item_lines[item] != 0 ? ex.item_lines[item] : ex.first_line;
-    warnings.add(at_line(in, line) + ": " + what + "; the record is used as it stands");
+    warn(line, what + "; the record is used as it stands");
   };
-  if (!(r.orbit[el::q] > 0.0)) impossible(6, "q = " + shortest(r.orbit[el::q]) + " au is not above 0");
-  if (r.orbit[el::e] < 0.0) impossible(7, "e = " + shortest(r.orbit[el::e]) + " is below 0");
-  if (std::fabs(r.dec) > 90.0) impossible(4, "DEC = " + shortest(r.dec) + " deg lies beyond a pole");
-  if (!(r.vg > 0.0)) impossible(5, "Vg = " + shortest(r.vg) + " km/s is not above 0");
+  if (!(r.orbit[el::q] > 0.0)) impossible(6, "q = " + shortest_real(r.orbit[el::q]) + " au is not above 0");
+  if (r.orbit[el::e] < 0.0) impossible(7, "e = " + shortest_real(r.orbit[el::e]) + " is below 0");
+  if (std::fabs(r.dec) > 90.0) impossible(4, "DEC = " + shortest_real(r.dec) + " deg lies beyond a pole");
+  if (!(r.vg > 0.0)) impossible(5, "Vg = " + shortest_real(r.vg) + " km/s is not above 0");
 }
 
 }  // namespace
@@ -261,6 +265,7 @@ std::vector<shower_record> load_catalogue(const std::string& file_name, run_warn
 }
 
 std::vector<shower_record> load_catalogue(record_reader& in, run_warnings& warnings) {
+  const std::size_t source = warnings.new_source();
   std::vector<shower_record> catalogue;
   run_on_records run_on;
   try {
@@ -271,23 +276,24 @@ std::vector<shower_record> load_catalogue(record_reader& in, run_warnings& warni
                            &o[el::node], &o[el::incl], &r.trailing_int})) {
         const record_reader::read_extent& ex = in.last_read();
         if (ex.filled > 0) {
-          warnings.add(at_line(in, ex.first_line) + ": the file ends inside this record (" + std::to_string(ex.filled) +
-                       " of 12 values), which was dropped");
+          warnings.add({source, ex.first_line}, at_line(in, ex.first_line) + ": the file ends inside this record (" +
+                                                    std::to_string(ex.filled) + " of 12 values), which was dropped");
         }
         break;
       }
-      check_record(in, r, run_on, warnings);
+      check_record(in, r, source, run_on, warnings);
       catalogue.push_back(r);
     }
   } catch (const std::bad_alloc&) {
     throw file_fault(shown_name(in.file_name()) + ": too many records to hold in memory");
   }
   if (run_on.count > 0) {
+    // Values moved from one record to the next: always shown, however many other warnings.
     std::string text = at_line(in, run_on.first_line) + ": fewer than 12 values: the record took the first values of line " +
                        std::to_string(run_on.next_line) + ", and the " +
-                       plural(run_on.left, "value left there was ignored", "values left there were ignored");
+                       counted(run_on.left, "value left there was ignored", "values left there were ignored");
     if (run_on.count > 1) text += " (" + std::to_string(run_on.count) + " records were read this way)";
-    warnings.add(std::move(text));
+    warnings.add({source, run_on.first_line}, std::move(text), run_warnings::showing::always);
   }
   return catalogue;
 }

@@ -1,6 +1,10 @@
 #include "common/textio_files.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -14,6 +18,45 @@
 
 namespace met::textio {
 
+std::string read_input_file(const std::string& file_name, std::size_t max_bytes) {
+  if (file_name.find('\0') != std::string::npos) {
+    throw file_fault(shown_name(file_name) + ": cannot open: a file name cannot hold a NUL byte");
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file_name.c_str(), "rb"), &std::fclose);
+  if (!f) {
+    const int err = errno;
+    throw file_fault(shown_name(file_name) + ": cannot open" + reason(err));
+  }
+  const auto too_large = [&] {
+    return file_fault(shown_name(file_name) + ": too large: an input file may hold at most " +
+                      std::to_string(max_bytes >> 20) + " MiB");
+  };
+  std::string contents;
+  try {
+    struct stat st {};
+    if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) throw too_large();
+      contents.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
+      if (got > max_bytes - contents.size()) throw too_large();
+      if (contents.size() + got > contents.capacity()) {
+        contents.reserve(std::min(max_bytes, std::max(2 * contents.capacity(), contents.size() + got)));
+      }
+      contents.append(buffer, got);
+    }
+  } catch (const std::bad_alloc&) {
+    throw file_fault(shown_name(file_name) + ": not enough memory to read it");
+  }
+  if (std::ferror(f.get())) {
+    const int err = errno;
+    throw file_fault(shown_name(file_name) + ": cannot read" + reason(err));
+  }
+  return contents;
+}
+
 output_file::output_file(std::string file_name) : file_name_(std::move(file_name)) {
   f_ = std::fopen(file_name_.c_str(), "wb");
   if (f_ == nullptr) {
@@ -22,11 +65,13 @@ output_file::output_file(std::string file_name) : file_name_(std::move(file_name
   }
 }
 
+output_file output_file::standard_output() { return output_file("standard output", stdout, false); }
+
 output_file::output_file(output_file&& other) noexcept
-    : file_name_(std::move(other.file_name_)), f_(std::exchange(other.f_, nullptr)) {}
+    : file_name_(std::move(other.file_name_)), f_(std::exchange(other.f_, nullptr)), owned_(other.owned_) {}
 
 output_file::~output_file() {
-  if (f_ != nullptr) std::fclose(f_);
+  if (f_ != nullptr && owned_) std::fclose(f_);
 }
 
 void output_file::write(std::string_view text) {
@@ -46,7 +91,7 @@ void output_file::close() {
   errno = 0;
   bool failed = std::fflush(f) != 0;
   int err = errno;
-  if (std::fclose(f) != 0 && !failed) {
+  if (owned_ && std::fclose(f) != 0 && !failed) {
     failed = true;
     err = errno;
   }
@@ -58,36 +103,72 @@ void output_file::close() {
 
 namespace {
 
-// A regular file as the system knows it, whatever the name that led to it.
+// Where the bytes written to a file go, as the system knows it, whatever the name that led
+// there: a regular file, pipe or socket by its device and inode, a terminal or a block
+// device by the device it stands for. Other devices (/dev/null, /dev/full) have none: any
+// number of outputs may go there.
 struct file_identity {
+  enum class kind { regular, stream, device };  // stream: a pipe or a socket
+  kind what;
   dev_t dev;
   ino_t ino;
   bool operator==(const file_identity&) const = default;
 };
 
-std::optional<file_identity> regular_identity(const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return std::nullopt;
-  return file_identity{st.st_dev, st.st_ino};
+std::optional<file_identity> identity_of(const struct stat& st, int fd) {
+  if (S_ISREG(st.st_mode)) return file_identity{file_identity::kind::regular, st.st_dev, st.st_ino};
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return file_identity{file_identity::kind::stream, st.st_dev, st.st_ino};
+  if (S_ISBLK(st.st_mode) || (S_ISCHR(st.st_mode) && fd >= 0 && ::isatty(fd))) {
+    return file_identity{file_identity::kind::device, st.st_rdev, 0};
+  }
+  return std::nullopt;
 }
 
-std::optional<file_identity> identity_of_name(const std::string& name) {
+// The regular file a name leads to; inputs clash only as regular files (reading a pipe or a
+// terminal that an output writes to destroys nothing).
+std::optional<file_identity> input_identity(const std::string& name) {
   struct stat st {};
-  if (name.empty() || ::stat(name.c_str(), &st) != 0) return std::nullopt;
-  return regular_identity(st);
+  if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return identity_of(st, -1);
 }
 
 std::optional<file_identity> identity_of_fd(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::nullopt;
-  return regular_identity(st);
+  return identity_of(st, fd);
 }
 
 // An output opened for writing but not yet truncated.
 struct opened_output {
   int fd = -1;
-  bool created = false;  // did not exist before this run
+  std::string created;  // the file this run created, to remove on failure; empty when none
   std::optional<file_identity> id;
 };
+
+// The file that a symbolic link leads to when that file does not exist, following a chain
+// of links; nothing when name is not such a link.
+std::optional<std::string> missing_link_target(const std::string& name) {
+  std::string path = name;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT && hop > 0) return path;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode)) return std::nullopt;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    if (target.empty()) return std::nullopt;
+    if (target[0] != '/') {
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos) target.insert(0, path, 0, slash + 1);
+    }
+    path = std::move(target);
+  }
+  return std::nullopt;
+}
 
 // Opens an output for writing without truncating it, creating it when it does not exist.
 opened_output open_untruncated(const std::string& name) {
@@ -98,11 +179,15 @@ opened_output open_untruncated(const std::string& name) {
   constexpr int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
   out.fd = ::open(name.c_str(), flags);
   if (out.fd < 0 && errno == ENOENT) {
-    out.fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    out.created = out.fd >= 0;
-    // EEXIST: a symbolic link whose target does not exist yet; the target is created as
-    // fopen would create it, and is not this run's to remove.
-    if (out.fd < 0 && errno == EEXIST) out.fd = ::open(name.c_str(), flags | O_CREAT, 0666);
+    // The name is missing, or a symbolic link leads to a file that is missing: create that
+    // file, and only if it is still missing, so that it is known to be this run's.
+    const std::string target = missing_link_target(name).value_or(name);
+    out.fd = ::open(target.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (out.fd >= 0) {
+      out.created = target;
+    } else if (errno == EEXIST) {
+      out.fd = ::open(name.c_str(), flags);  // created meanwhile by someone else
+    }
   }
   if (out.fd >= 0 && out.fd <= STDERR_FILENO) {
     // A standard stream was closed when the program started: the output must not take its
@@ -115,63 +200,76 @@ opened_output open_untruncated(const std::string& name) {
   }
   if (out.fd < 0) {
     const int err = errno;
-    if (out.created) ::unlink(name.c_str());
+    if (!out.created.empty()) ::unlink(out.created.c_str());
     throw file_fault(shown_name(name) + ": cannot create" + reason(err));
   }
   out.id = identity_of_fd(out.fd);
   return out;
 }
 
-// "<file>: the <role> would overwrite the <other role>", with the other file's name when it
-// is spelled differently.
-[[noreturn]] void clash(const run_file& output, const std::string& other_role, const std::string& other_name) {
-  std::string message = shown_name(output.name) + ": " + output.role + " would overwrite " + other_role;
-  if (!other_name.empty() && other_name != output.name) message += " (" + shown_name(other_name) + ")";
+// "<file>: <role> would overwrite <other role>", or "would go into the same pipe as" where
+// the bytes would be mixed rather than overwritten, with the other file's name when it is
+// spelled differently.
+[[noreturn]] void clash(const std::string& name, std::string_view role, const file_identity& where,
+                        std::string_view other_role, const std::string& other_name) {
+  std::string message = shown_name(name) + ": " + std::string(role);
+  switch (where.what) {
+    case file_identity::kind::regular: message += " would overwrite "; break;
+    case file_identity::kind::stream: message += " would go into the same pipe as "; break;
+    case file_identity::kind::device: message += " would go to the same terminal or device as "; break;
+  }
+  message += other_role;
+  if (!other_name.empty() && other_name != name) message += " (" + shown_name(other_name) + ")";
   throw file_fault(message);
 }
 
 // The outputs opened so far; unless released, the destructor closes them and removes the
-// ones it created, so that a run that cannot open all its outputs leaves every file as it
+// files it created, so that a run that cannot open all its outputs leaves every file as it
 // was.
 struct pending_outputs {
   std::vector<opened_output> opened;
-  std::vector<std::string> names;
   bool released = false;
   ~pending_outputs() {
     if (released) return;
-    for (std::size_t k = 0; k < opened.size(); ++k) {
-      ::close(opened[k].fd);
-      if (opened[k].created) ::unlink(names[k].c_str());
+    for (const opened_output& o : opened) {
+      ::close(o.fd);
+      if (!o.created.empty()) ::unlink(o.created.c_str());
     }
   }
 };
 
 }  // namespace
 
-run_outputs::run_outputs(std::span<const run_file> inputs, std::span<const run_file> outputs) {
+run_outputs::run_outputs(std::span<const run_file> inputs, std::span<const run_file> outputs,
+                         std::string_view stdout_role) {
   std::vector<std::optional<file_identity>> input_ids;
-  for (const run_file& in : inputs) input_ids.push_back(identity_of_name(in.name));
-  const std::optional<file_identity> stdout_id = identity_of_fd(STDOUT_FILENO);
+  for (const run_file& in : inputs) input_ids.push_back(input_identity(in.name));
+  const std::optional<file_identity> stdout_id =
+      stdout_role.empty() ? std::nullopt : identity_of_fd(STDOUT_FILENO);
+  if (stdout_id) {
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+      if (input_ids[k] == stdout_id) clash(inputs[k].name, stdout_role, *stdout_id, inputs[k].role, "");
+    }
+  }
 
   pending_outputs pending;
   for (const run_file& out : outputs) {
     pending.opened.push_back(open_untruncated(out.name));
-    pending.names.push_back(out.name);
     const std::optional<file_identity>& id = pending.opened.back().id;
-    if (!id) continue;  // a device, terminal or pipe
+    if (!id) continue;  // a device any number of outputs may share
     for (std::size_t k = 0; k < inputs.size(); ++k) {
-      if (input_ids[k] == id) clash(out, inputs[k].role, inputs[k].name);
+      if (input_ids[k] == id) clash(out.name, out.role, *id, inputs[k].role, inputs[k].name);
     }
-    if (stdout_id == id) clash(out, "standard output", "");
+    if (stdout_id == id) clash(out.name, out.role, *id, stdout_role, "");
     for (std::size_t k = 0; k + 1 < pending.opened.size(); ++k) {
-      if (pending.opened[k].id == id) clash(out, outputs[k].role, outputs[k].name);
+      if (pending.opened[k].id == id) clash(out.name, out.role, *id, outputs[k].role, outputs[k].name);
     }
   }
 
   // Every output is open and clear of the others: now they may be emptied.
   for (std::size_t k = 0; k < outputs.size(); ++k) {
     opened_output& o = pending.opened[k];
-    if (o.id && ::ftruncate(o.fd, 0) != 0) {
+    if (o.id && o.id->what == file_identity::kind::regular && ::ftruncate(o.fd, 0) != 0) {
       const int err = errno;
       throw file_fault(shown_name(outputs[k].name) + ": cannot create" + reason(err));
     }
@@ -185,7 +283,7 @@ run_outputs::run_outputs(std::span<const run_file> inputs, std::span<const run_f
       throw file_fault(shown_name(outputs[k].name) + ": cannot create" + reason(err));
     }
     pending.opened[k].fd = -1;  // now closed with its stream
-    pending.opened[k].created = false;
+    pending.opened[k].created.clear();
     files_.push_back(output_file(outputs[k].name, f));
     roles_.push_back(outputs[k].role);
   }

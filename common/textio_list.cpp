@@ -9,6 +9,13 @@
 
 namespace met::textio {
 
+std::string shortest_real(double v) {
+  char buf[32];  // the longest shortest form, "-2.2250738585072014e-308", has 24 characters
+  const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  if (ec != std::errc()) throw std::logic_error("shortest_real: buffer too small");
+  return std::string(buf, ptr);
+}
+
 std::string list_real(double v) {
   if (std::isnan(v) || std::isinf(v)) return format_fixed(v, 25, 0);
   const std::string sign = std::signbit(v) ? "-" : "";

@@ -38,4 +38,9 @@ class list_line {
 // w = 25.
 std::string list_real(double v);
 
+// The shortest text that reads back as the same double ("0.1", "1e+300", "-0", "inf",
+// "nan"): for the values that messages name, and for numbers a program computes and writes
+// where the reader must get the very same double back.
+std::string shortest_real(double v);
+
 }  // namespace met::textio

@@ -4,14 +4,18 @@
 
 namespace met::textio {
 
-namespace {
-
-void append_escaped(std::string& out, unsigned char c) {
+void append_hex_escape(std::string& out, unsigned char c) {
   static const char hex[] = "0123456789abcdef";
   out += "\\x";
   out += hex[c >> 4];
   out += hex[c & 15];
 }
+
+std::string counted(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+namespace {
 
 // Length of the well-formed UTF-8 sequence of a printable character at s[i], or 0: an
 // ill-formed sequence, or a control character of the range U+0080..U+009F (encoded as
@@ -62,7 +66,7 @@ std::string shown_name(const std::string& file_name) {
       out.append(file_name, i, n);
       i += n;
     } else {
-      append_escaped(out, c);
+      append_hex_escape(out, c);
       ++i;
     }
   }
@@ -80,7 +84,7 @@ std::string shown_text(std::string_view raw) {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c < 0x20 || c >= 0x7f) {
-      append_escaped(out, c);
+      append_hex_escape(out, c);
     } else {
       out += static_cast<char>(c);
     }

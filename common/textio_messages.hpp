@@ -27,6 +27,30 @@ std::string shown_text(std::string_view raw);
 // ": <system reason>" for a failed system call, or nothing when the system gave none.
 std::string reason(int err);
 
+// Appends the byte c as \xNN, two lower-case hexadecimal digits: the one form in which the
+// messages, the programs' lines on standard error and the importer's lists show a byte that
+// must not be written as it is.
+void append_hex_escape(std::string& out, unsigned char c);
+
+// The text with every byte for which escape(c) holds written as \xNN, the others as they are.
+template <typename Escape>
+std::string hex_escaped(std::string_view text, Escape escape) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (escape(c)) {
+      append_hex_escape(out, c);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+// A count with its noun: "1 line", "2 lines", "0 lines".
+std::string counted(std::size_t n, std::string_view one, std::string_view many);
+
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace met::textio

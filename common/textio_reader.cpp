@@ -9,17 +9,13 @@
 #include <system_error>
 
 #include "common/run_stop.hpp"
+#include "common/textio_files.hpp"
 #include "common/textio_messages.hpp"
 
 namespace met::textio {
 
 namespace {
 
-[[noreturn]] void bad_value(const std::string& file_name, int line, std::size_t item, std::string_view raw,
-                            const char* expected) {
-  throw file_fault(shown_name(file_name) + ": line " + std::to_string(line) + ": item " + std::to_string(item) +
-                   ": bad value \"" + shown_text(raw) + "\" (" + expected + ")");
-}
 
 // ---------------------------------------------------------------------------------------
 // Conversions of one value's text. Each returns false when the text is outside the grammar.
@@ -127,46 +123,17 @@ bool is_quote(char c) { return c == '\'' || c == '"'; }
 
 }  // namespace
 
+std::string record_reader::split_number::described(int message_line) const {
+  std::string s = "\"" + shown_text(text) + "\" ";
+  if (line != message_line) s += "on line " + std::to_string(line) + " ";
+  return s + "at item " + std::to_string(item) + " was read as two values";
+}
+
 // ---------------------------------------------------------------------------------------
 // Opening.
 
-// The whole file is read at once, in blocks, and never beyond max_bytes: a device that never
-// ends (/dev/zero) is refused after max_bytes, not read until the memory runs out.
 record_reader record_reader::open(const std::string& file_name, std::size_t max_bytes) {
-  if (file_name.find('\0') != std::string::npos) {
-    throw file_fault(shown_name(file_name) + ": cannot open: a file name cannot hold a NUL byte");
-  }
-  std::FILE* f = std::fopen(file_name.c_str(), "rb");
-  if (f == nullptr) {
-    const int err = errno;
-    throw file_fault(shown_name(file_name) + ": cannot open" + reason(err));
-  }
-  const auto too_large = [&] {
-    std::fclose(f);
-    return file_fault(shown_name(file_name) + ": too large: an input file may hold at most " +
-                      std::to_string(max_bytes >> 20) + " MiB");
-  };
-  std::string contents;
-  try {
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-      if (got > max_bytes - contents.size()) throw too_large();
-      if (contents.size() + got > contents.capacity()) {
-        contents.reserve(std::min(max_bytes, std::max(2 * contents.capacity(), contents.size() + got)));
-      }
-      contents.append(buffer, got);
-    }
-  } catch (const std::bad_alloc&) {
-    throw too_large();
-  }
-  if (std::ferror(f)) {
-    const int err = errno;
-    std::fclose(f);
-    throw file_fault(shown_name(file_name) + ": cannot read" + reason(err));
-  }
-  std::fclose(f);
-  return record_reader(file_name, std::move(contents));
+  return record_reader(file_name, read_input_file(file_name, max_bytes));
 }
 
 record_reader::record_reader(std::string file_name, std::string contents)
@@ -255,18 +222,17 @@ class record_reader::pass {
       if (!quoted_text(value)) return unclosed_quote(value_line);
     } else {
       unquoted_value(value);
-      // "122,3" between blanks: two values to the reader, one to the person who wrote it.
-      // Values separated by commas alone ("4,1,261.6") are not taken for this.
-      if (!is_text(items_[k_]) && start > 0 && (text_[start - 1] == ' ' || text_[start - 1] == '\t') &&
-          p_ + 1 < text_.size() && text_[p_] == ',' && is_digit(text_[p_ + 1])) {
-        extent_.decimal_comma = true;
-      }
     }
     const std::string_view raw = std::string_view(text_).substr(start, p_ - start);
+    const std::size_t split_end = quoted || copies != 1 || is_text(items_[k_]) ? 0 : decimal_comma_end(start);
+    const std::size_t split_item = k_ + 1;
     std::size_t copy = 0;
     for (; copy < copies && k_ < items_.size(); ++copy, ++k_) {
       store(value, quoted, raw, value_line);
       extent_.item_lines[k_] = value_line;
+    }
+    if (split_end != 0 && extent_.decimal_comma.line == 0) {
+      extent_.decimal_comma = {value_line, split_item, std::string(text_, start, std::min<std::size_t>(split_end - start, 200))};
     }
     surplus_copies_ += copies - copy;
     after_value_ = true;
@@ -274,6 +240,29 @@ class record_reader::pass {
     last_value_end_ = p_;
     extent_.last_quoted = quoted;
     return true;
+  }
+
+  // Where "122,3" ends when the number just read, which began at start, is followed directly
+  // by a comma and digits up to a blank or the line end, and began a line or followed a
+  // blank; 0 otherwise.
+  std::size_t decimal_comma_end(std::size_t start) const {
+    if (start > 0 && !is_blank(text_[start - 1]) && text_[start - 1] != '\n') return 0;
+    if (p_ + 1 >= text_.size() || text_[p_] != ',' || !is_digit(text_[p_ + 1])) return 0;
+    std::size_t q = p_ + 1;
+    while (q < text_.size() && is_digit(text_[q])) ++q;
+    return q == text_.size() || is_blank(text_[q]) || text_[q] == '\n' ? q : 0;
+  }
+
+  // A value that does not read as its item: a fault naming the line, the item and the text,
+  // and a number that a decimal comma split earlier in the read, which moved this value to
+  // the item it was read for.
+  [[noreturn]] void bad_value(int line, std::size_t item, std::string_view raw, const char* expected) const {
+    std::string message = shown_name(in_.file_name_) + ": line " + std::to_string(line) + ": item " +
+                          std::to_string(item) + ": bad value \"" + shown_text(raw) + "\" (" + expected + ")";
+    if (extent_.decimal_comma.line != 0) {
+      message += "; " + extent_.decimal_comma.described(line) + ": a decimal comma must be written as a point";
+    }
+    throw file_fault(message);
   }
 
   // Digits followed by an asterisk: the number of copies of the value after it. Returns true
@@ -286,7 +275,7 @@ class record_reader::pass {
     if (!to_int32(std::string_view(text_).substr(p_, q - p_), r) || r <= 0) {
       std::size_t raw_end = q + 1;
       while (raw_end < text_.size() && !ends_value(text_[raw_end], false)) ++raw_end;
-      bad_value(in_.file_name_, value_line, k_ + 1, std::string_view(text_).substr(start, raw_end - start),
+      bad_value(value_line, k_ + 1, std::string_view(text_).substr(start, raw_end - start),
                 "a repeat count must be a positive 32-bit integer");
     }
     copies = static_cast<std::size_t>(r);
@@ -306,7 +295,7 @@ class record_reader::pass {
     while (raw_end < text_.size() && text_[raw_end] != mark && text_[raw_end] != '\n' && text_[raw_end] != '\r')
       ++raw_end;
     if (raw_end < text_.size() && text_[raw_end] == mark) ++raw_end;
-    bad_value(in_.file_name_, value_line, k_ + 1, std::string_view(text_).substr(start, raw_end - start),
+    bad_value(value_line, k_ + 1, std::string_view(text_).substr(start, raw_end - start),
               std::holds_alternative<std::int32_t*>(items_[k_]) ? "expected an integer" : "expected a real number");
   }
 
@@ -350,15 +339,15 @@ class record_reader::pass {
       t->value->assign(value);
     } else if (std::int32_t* const* ip = std::get_if<std::int32_t*>(&it)) {
       std::int32_t v = 0;
-      if (quoted || !to_int32(value, v)) bad_value(in_.file_name_, value_line, k_ + 1, raw, "expected an integer");
+      if (quoted || !to_int32(value, v)) bad_value(value_line, k_ + 1, raw, "expected an integer");
       **ip = v;
     } else {
       double* dp = std::get<double*>(it);
       double v = 0.0;
       const real_status st = quoted ? real_status::bad : to_real(value, v);
       if (st == real_status::overflow)
-        bad_value(in_.file_name_, value_line, k_ + 1, raw, "beyond the range of a real number");
-      if (st == real_status::bad) bad_value(in_.file_name_, value_line, k_ + 1, raw, "expected a real number");
+        bad_value(value_line, k_ + 1, raw, "beyond the range of a real number");
+      if (st == real_status::bad) bad_value(value_line, k_ + 1, raw, "expected a real number");
       *dp = v;
     }
   }

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/textio_files.hpp"
+
 namespace met::textio {
 
 // Values are separated by blanks, tabs, a comma (with or without blanks around it) or a line
@@ -25,20 +27,15 @@ namespace met::textio {
 // semicolon or line end; a semicolon after unquoted text separates like a comma. Text items
 // are kept whole (never cut to a declared length).
 // Anything else where a number is expected (nan, inf, 0x1p3, 1.2.3, 1.5 for an integer) is a
-// bad value: a file_fault naming the file, the line, the item's position and the text found.
+// bad value: a file_fault naming the file, the line, the item's position and the text found,
+// and, after a number that a decimal comma split earlier in the read, that number too.
 // The reader never warns: after each read, last_read() tells its caller what the read took
 // and what it passed over, and the caller decides what the user must hear of.
 class record_reader {
  public:
-  // The most an input file may hold: far beyond any catalogue (the complete published list
-  // of showers takes about 100 kB; 64 MiB hold some 600,000 showers), and small enough that
-  // the file and the records read from it fit in memory even when every record is short.
-  static constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20;
-
-  // Reads the whole file. A file that does not exist or cannot be read, a name holding a
-  // NUL byte, and a file larger than max_bytes (also one that never ends, /dev/zero) are a
-  // file_fault naming it; nothing is created.
-  static record_reader open(const std::string& file_name, std::size_t max_bytes = MAX_FILE_BYTES);
+  // Reads the whole file with read_input_file: at most max_bytes, and a file that cannot be
+  // read is a file_fault naming it; nothing is created.
+  static record_reader open(const std::string& file_name, std::size_t max_bytes = MAX_INPUT_BYTES);
   record_reader(std::string file_name, std::string contents);
 
   struct text_item {
@@ -58,6 +55,20 @@ class record_reader {
     return read_or_end(std::span<const item>(items.begin(), items.size()));
   }
 
+  // A number that a decimal comma most likely split in two: at the start of a line or after a
+  // blank, a number followed directly by a comma and digits that run up to a blank or the
+  // line end (" 122,3 "), where a number was expected. The reader takes two values, 122 and
+  // 3, and every later value of the read moves one item on. Values separated by commas alone
+  // ("4,1,261.6") are not taken for this.
+  struct split_number {
+    int line = 0;          // its line; 0: the read met none
+    std::size_t item = 0;  // the item (1-based) that took the part before the comma
+    std::string text;      // as written: "122,3"
+    // '"122,3" at item 3 was read as two values', with " on line N" when line differs
+    // from message_line: the phrase that messages use.
+    std::string described(int message_line) const;
+  };
+
   // What the last read met, with lines counted from 1.
   struct read_extent {
     int start_line = 0;           // the line it started on
@@ -67,8 +78,7 @@ class record_reader {
     bool slash = false;           // a slash ended it
     std::size_t values_left = 0;  // values not read: those on the rest of its last line (a
                                   // slash's included) and copies of a repeat beyond the items
-    bool decimal_comma = false;   // a number after a blank followed directly by a comma and a
-                                  // digit (" 122,3"): a decimal comma, most likely
+    split_number decimal_comma;   // the first number it read that a decimal comma split
     std::string last_value;       // its last value as written ("1" of "1,5", "out" of "out/b.tab") ...
     std::string attached;         // ... and what follows that directly, up to a blank or line end
     bool last_quoted = false;     // the last value was quoted
@@ -77,10 +87,6 @@ class record_reader {
   const read_extent& last_read() const { return extent_; }
 
   const std::string& file_name() const { return file_name_; }
-
-  // The whole text of the file, for readers of other layouts that want the same bounded
-  // read (open) without the free format.
-  const std::string& contents() const { return contents_; }
 
  private:
   class pass;  // one read in progress

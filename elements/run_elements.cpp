@@ -65,9 +65,7 @@ void run_elements(const std::string& parameter_file, run_warnings& warnings,
       o = compute_orbit(catalogue[k], par);
     } catch (const consistency_stop& stop) {
       // The run ends here; the lines of the showers done so far stay in every file.
-      extras.finish(stop.lines());
-      files.close_all();
-      throw;
+      end_at_stop(stop, [&] { extras.finish(stop.lines()); files.close_all(); });
     }
     write_shower(static_cast<std::int32_t>(k + 1), catalogue[k], o, files, extras);
   }

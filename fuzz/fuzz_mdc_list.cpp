@@ -2,8 +2,9 @@
 // picks the options (accept uncertain values, derive e, keep status 1 only); the rest is the
 // list. Besides the sanitizers this checks that every catalogue line written has twelve
 // values and reads back through the catalogue loader as finite numbers, one record per line;
-// that every solution is either written or left out, once; and that every message and every
-// line of the skipped list is one line of printable text.
+// that every solution is either written or left out, once; that the quick look for the list's
+// layout agrees with the whole read; and that every message and every line of the skipped
+// list is one line of printable text.
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 #include "common/inputs.hpp"
 #include "common/run_stop.hpp"
-#include "mdc_import/import_list.hpp"
+#include "tests/list_import_support.hpp"
 
 namespace {
 
@@ -39,19 +40,21 @@ bool printable_lines(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  met::mdc::import_options options;
-  options.accept_uncertain = (data[0] & 1) != 0;
-  options.derive_e = (data[0] & 2) != 0;
-  if ((data[0] & 4) != 0) options.statuses = std::vector<std::int32_t>{1};
+  met::shower_list::list_rules rules;
+  rules.accept_uncertain = (data[0] & 1) != 0;
+  rules.derive_e = (data[0] & 2) != 0;
+  if ((data[0] & 4) != 0) rules.statuses = std::vector<std::int32_t>{1};
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  const met::mdc::import_result r = met::mdc::import_list("fuzz.csv", text, options);
+  const met::test_support::collected_import r = met::test_support::import_text("fuzz.csv", text, rules);
+  const met::mdc::import_counts& n = r.counts;
 
-  check(count_lines(r.catalogue) == r.written);
-  check(count_lines(r.skipped) == r.left_out_total());
-  check(r.written + r.left_out_total() <= r.lines_read);
-  check(r.e_derived <= r.written && (options.derive_e || r.e_derived == 0));
-  check(r.faults <= r.messages.size());
+  check(count_lines(r.catalogue) == n.written);
+  check(count_lines(r.skipped) == n.left_out_total());
+  check(n.written + n.left_out_total() <= n.lines_read);
+  check(n.e_derived <= n.written && (rules.derive_e || n.e_derived == 0));
+  check(n.faults + n.e_derived == r.messages.size());
+  check(n.has_list_layout == met::shower_list::has_list_layout(text));
   check(printable_lines(r.catalogue) && printable_lines(r.skipped));
   std::size_t blanks = 0;  // eleven single blanks between the twelve values of each line
   for (std::size_t k = 0; k < r.catalogue.size(); ++k) {
@@ -72,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   met::textio::record_reader in("fuzz.cat", r.catalogue);
   try {
     const std::vector<met::shower_record> records = met::load_catalogue(in);
-    check(records.size() == r.written);
+    check(records.size() == n.written);
     for (const met::shower_record& s : records) {
       check(std::isfinite(s.ls) && std::isfinite(s.ra) && std::isfinite(s.dec) && std::isfinite(s.vg));
       for (double v : s.orbit) check(std::isfinite(v));

@@ -1,8 +1,6 @@
 #include "mdc_import/run_import.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,8 +9,8 @@
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
 #include "common/textio_messages.hpp"
-#include "mdc_import/list_layout.hpp"
-#include "mdc_import/read_list.hpp"
+#include "shower_list/list_layout.hpp"
+#include "shower_list/list_reader.hpp"
 
 namespace met::mdc {
 
@@ -26,47 +24,69 @@ constexpr std::string_view description =
     "list, each value as the list writes it. LP, the list's running number, tells apart the\n"
     "solutions that share IAU and AdNo. The catalogue goes to standard output, or to FILE.\n"
     "Lines beginning with ':' are comments; a line naming the columns (LP, IAUNo, AdNo, ...)\n"
-    "is a heading, and the fields are then taken by those names. One summary line on\n"
-    "standard error counts the solutions written and those left out, by reason.\n";
+    "is a heading, and the fields are then taken by those names. The outputs are written as\n"
+    "the list is read. On standard error: the first 20 messages of each kind (faulty lines,\n"
+    "e derived), the number of the others, and one summary line that counts the solutions\n"
+    "written and those left out, by reason.\n";
 
 constexpr std::string_view epilogue =
     "Exit status:\n"
     "  0  every line of the list was read; solutions left out for a missing, uncertain or\n"
     "     unselected value are counted, not faults\n"
-    "  2  a line with the wrong number of fields or a value that is not a number (each named\n"
-    "     on standard error; the other lines are imported); LIST missing, unreadable or\n"
-    "     without a line of the list; an output that cannot be written or would overwrite\n"
-    "     LIST, the other output or standard output (nothing is then written); a bad\n"
-    "     command line\n"
+    "  2  a line with the wrong number of fields, an LP, IAUNo or AdNo that is not an\n"
+    "     integer, or a value that is not a number (named on standard error; the other lines\n"
+    "     are imported); LIST missing, unreadable, over 64 MiB or without a line of the list;\n"
+    "     an output that cannot be opened, or that is LIST, the other output or where the\n"
+    "     catalogue goes on standard output (nothing is then written); an output that cannot\n"
+    "     be written to the end; a bad command line\n"
     "\n"
     "The IAU Meteor Data Center publishes the list: https://www.ta3.sk/IAUC22DB/MDC2007/\n";
 
-// The file of a standard stream or of a name, when it is a regular file.
-struct file_identity {
-  dev_t dev;
-  ino_t ino;
-  bool operator==(const file_identity&) const = default;
-};
-
-std::optional<file_identity> identity(const struct stat& st, bool ok) {
-  if (!ok || !S_ISREG(st.st_mode)) return std::nullopt;
-  return file_identity{st.st_dev, st.st_ino};
-}
-
-// The catalogue on standard output must not land in the list (mdc-import list >> list).
-void require_stdout_not(const std::string& list_name) {
-  struct stat out {};
-  struct stat in {};
-  const std::optional<file_identity> out_id = identity(out, ::fstat(STDOUT_FILENO, &out) == 0);
-  const std::optional<file_identity> in_id = identity(in, ::stat(list_name.c_str(), &in) == 0);
-  if (out_id && out_id == in_id) {
-    throw file_fault(textio::shown_name(list_name) + ": the catalogue on standard output would overwrite the list");
-  }
-}
+// At most this many messages of each kind are shown; the others are counted, so that a
+// list of a million faulty lines neither floods the terminal nor fills the memory.
+constexpr std::size_t MESSAGES_SHOWN = 20;
 
 void to_stderr(const std::string& line) {
   std::fprintf(stderr, "mdc-import: %s\n", line.c_str());
 }
+
+// The import's outputs as the lines come: the catalogue and the list of solutions left out
+// written at once, the messages on standard error, the first MESSAGES_SHOWN of each kind.
+class import_outputs : public import_sink {
+ public:
+  import_outputs(textio::output_file& catalogue, textio::output_file* skipped)
+      : catalogue_(catalogue), skipped_(skipped) {}
+
+  void catalogue_line(std::string_view line) override { catalogue_.write(line); }
+  void skipped_line(std::string_view line) override {
+    if (skipped_) skipped_->write(line);
+  }
+  void message(message_kind kind, const std::string& text) override {
+    if (given_[static_cast<std::size_t>(kind)]++ < MESSAGES_SHOWN) to_stderr(text);
+  }
+
+  // One line for each kind of message of which some were not shown.
+  void count_unshown(const std::string& list_name) const {
+    static constexpr std::array<std::array<std::string_view, 2>, message_kinds> what{{
+        {"line with the wrong number of fields", "lines with the wrong number of fields"},
+        {"value of LP, IAUNo or AdNo that is not a 32-bit integer",
+         "values of LP, IAUNo or AdNo that are not a 32-bit integer"},
+        {"value that is not a number", "values that are not a number"},
+        {"note of an e derived from q and a", "notes of an e derived from q and a"},
+    }};
+    for (std::size_t k = 0; k < message_kinds; ++k) {
+      if (given_[k] <= MESSAGES_SHOWN) continue;
+      const std::size_t unshown = given_[k] - MESSAGES_SHOWN;
+      to_stderr(list_name + ": " + std::to_string(unshown) + " more " + std::string(what[k][unshown == 1 ? 0 : 1]) +
+                " not shown (only the first " + std::to_string(MESSAGES_SHOWN) + " of each kind are)");
+    }
+  }
+
+ private:
+  textio::output_file& catalogue_;
+  textio::output_file* skipped_;
+  std::array<std::size_t, message_kinds> given_{};
+};
 
 }  // namespace
 
@@ -88,63 +108,59 @@ command_interface import_interface() {
   };
 }
 
-import_options options_of(const command_line& given) {
+shower_list::list_rules options_of(const command_line& given) {
   auto reject = [](const std::string& message) { return usage_error(message, usage_text(import_interface())); };
-  import_options options;
-  options.accept_uncertain = given.has("accept-uncertain");
-  options.derive_e = given.has("derive-e");
+  shower_list::list_rules rules;
+  rules.accept_uncertain = given.has("accept-uncertain");
+  rules.derive_e = given.has("derive-e");
   if (const std::optional<std::string> list = given.value("status")) {
-    options.statuses.emplace();
+    rules.statuses.emplace();
     std::string_view rest = *list;
     for (;;) {
       const std::size_t comma = rest.find(',');
-      const std::optional<std::int32_t> s = plain_int32(trimmed(rest.substr(0, comma)));
+      const std::optional<std::int32_t> s = shower_list::plain_int32(shower_list::trimmed(rest.substr(0, comma)));
       if (!s) {
         throw reject("option '--status' needs status flags such as 1 or -2,0,1, not '" + textio::shown_text(*list) +
                      "'");
       }
-      options.statuses->push_back(*s);
+      rules.statuses->push_back(*s);
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
   }
-  for (const char* name : {"output", "skipped"}) {
-    if (given.value(name) == std::string()) throw reject(std::string("option '--") + name + "' needs a file name");
-  }
   if (given.operands.at(0).empty()) throw reject("the list's file name is empty");
-  return options;
+  return rules;
 }
 
 int run_import(const command_line& given) {
-  const import_options options = options_of(given);
+  const shower_list::list_rules rules = options_of(given);
   const std::string& list_name = given.operands.at(0);
-  const std::string text = read_list(list_name);
-  const import_result result = import_list(textio::shown_name(list_name), text, options);
-  if (!result.has_list_layout) {
-    throw file_fault(textio::shown_name(list_name) + ": no line has the layout of the list of meteor showers (" +
-                     std::to_string(positional_layout().fields) + " fields separated by '|')");
+  const std::string shown_list = textio::shown_name(list_name);
+  const std::string text = textio::read_input_file(list_name);
+  if (!shower_list::has_list_layout(text)) {
+    throw file_fault(shown_list + ": no line has the layout of the list of meteor showers (" +
+                     std::to_string(shower_list::positional_layout().fields) + " fields separated by '|')");
   }
-  for (const std::string& message : result.messages) to_stderr(message);
 
-  // Both outputs are opened together, each checked against the list, standard output and
-  // the other, before either is emptied.
+  // The outputs are opened together, each checked against the list, standard output and the
+  // other, before any is emptied; then the lines are written as the list is read.
   const std::optional<std::string> catalogue_name = given.value("output");
   const std::optional<std::string> skipped_name = given.value("skipped");
-  if (!catalogue_name) require_stdout_not(list_name);
   std::vector<textio::run_file> outputs;
   if (catalogue_name) outputs.push_back({"the catalogue", *catalogue_name});
   if (skipped_name) outputs.push_back({"the list of solutions left out", *skipped_name});
   const textio::run_file inputs[] = {{"the list", list_name}};
-  textio::run_outputs files(inputs, outputs);
-  if (textio::output_file* catalogue = files.find("the catalogue")) {
-    catalogue->write(result.catalogue);
-  } else {
-    textio::write_stdout(result.catalogue);
-  }
-  if (textio::output_file* skipped = files.find("the list of solutions left out")) skipped->write(result.skipped);
+  textio::run_outputs files(inputs, outputs, catalogue_name ? "" : "the catalogue on standard output");
+  textio::output_file standard_output = textio::output_file::standard_output();
+  textio::output_file* catalogue = catalogue_name ? files.find("the catalogue") : &standard_output;
+
+  import_outputs sink(*catalogue, files.find("the list of solutions left out"));
+  const import_counts counts = import_list(shown_list, text, rules, sink);
+  sink.count_unshown(shown_list);
   files.close_all();
-  to_stderr(summary_line(textio::shown_name(list_name), result));
-  return result.faults > 0 ? EXIT_FILE_FAULT : 0;
+  standard_output.close();
+  to_stderr(summary_line(shown_list, counts));
+  return counts.faults > 0 ? EXIT_FILE_FAULT : 0;
 }
 
 }  // namespace met::mdc

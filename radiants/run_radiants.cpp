@@ -60,11 +60,7 @@ struct report_files {
 void write_shower(const shower_output& o, log_slots& slots, report_files& files, radiants_extras& extras) {
   textio::write_stdout(o.progress);
   if (files.log) files.log->write(o.log->resolve(slots));
-  if (o.stop) {
-    extras.finish(o.stop->lines());
-    files.close_all();
-    throw *o.stop;
-  }
+  if (o.stop) end_at_stop(*o.stop, [&] { extras.finish(o.stop->lines()); files.close_all(); });
   files.table.write(o.table);
   files.deviations.write(o.deviations);
   if (extras.wanted()) extras.add(o.csv, o.row);

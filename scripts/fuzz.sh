@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the text input and output routines: builds the libFuzzer targets of fuzz/ with clang
+# Fuzzes the text input and output routines and the command line: builds the libFuzzer targets of fuzz/ with clang
 # and runs each for SECONDS seconds, starting from the checked-in corpus fuzz/corpus/<target>.
-#   scripts/fuzz.sh SECONDS [TARGET...]     targets: reader catalogue parameters writer mdc_list comet_line minor_planet_line
+#   scripts/fuzz.sh SECONDS [TARGET...]     targets: reader catalogue parameters writer mdc_list command_line comet_line minor_planet_line
 # MET_FUZZ_JOBS=2 runs two targets at a time. New inputs go to build-fuzz/corpus/<target>,
 # crashing inputs to build-fuzz/findings/ (add them to fuzz/corpus/<target> once fixed), and
 # each run's log to build-fuzz/logs/<target>.log.
@@ -14,7 +14,7 @@ fi
 seconds=$1
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reader catalogue parameters writer mdc_list comet_line minor_planet_line)
+[ ${#targets[@]} -gt 0 ] || targets=(reader catalogue parameters writer mdc_list command_line comet_line minor_planet_line)
 jobs=${MET_FUZZ_JOBS:-1}
 
 MET_WITH_FUZZ=1 bash "$root/scripts/setup.sh"

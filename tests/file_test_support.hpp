@@ -55,9 +55,25 @@ struct scratch_dir {
   fs::path path;
 };
 
-enum class program { radiants, elements };
+enum class program { radiants, elements, mdc_import };
 
-inline std::string executable(program p) { return p == program::radiants ? MET_RADIANTS_EXE : MET_ELEMENTS_EXE; }
+inline std::string executable(program p) {
+  switch (p) {
+    case program::radiants: return MET_RADIANTS_EXE;
+    case program::elements: return MET_ELEMENTS_EXE;
+    case program::mdc_import: return MET_MDC_IMPORT_EXE;
+  }
+  return "";
+}
+
+inline std::string program_name(program p) {
+  switch (p) {
+    case program::radiants: return "radiants";
+    case program::elements: return "elements";
+    case program::mdc_import: return "mdc-import";
+  }
+  return "";
+}
 
 struct run_result {
   int status = -1;  // exit status; -1 when the program did not exit normally
@@ -88,26 +104,38 @@ inline fs::path stdout_file(const fs::path& dir) { return dir.string() + ".stdou
 // Runs an executable in dir with the arguments given and nothing on standard input, killed
 // after timeout_seconds so that a hang fails the test. Standard error goes to a file beside
 // dir, not into it, and so does standard output (stdout_file) unless stdout_redirect sends it
-// elsewhere (">/dev/full", ">&-", ">>" onto an earlier text in stdout_file); out is what
-// stdout_file holds afterwards, empty when it was not used.
+// elsewhere (">/dev/full", ">&-", ">>" onto an earlier text in stdout_file, ">>name" onto a
+// file in dir) or is "|": into a pipe, which cat empties into stdout_file. out is what
+// stdout_file holds afterwards, empty when it was not used. launcher goes before the program
+// in the same shell ("taskset -c 0", "ulimit -v 200000 &&").
 inline run_result run_executable(const std::string& exe, const fs::path& dir, const std::vector<std::string>& args,
                                  const std::string& launcher = "", const std::string& stdout_redirect = "",
                                  int timeout_seconds = 120) {
   const fs::path out = stdout_file(dir);
   const fs::path err = dir.string() + ".stderr";
-  std::string command = "cd " + shell_quoted(dir.string()) + " && " + launcher + " timeout " +
-                        std::to_string(timeout_seconds) + " " + shell_quoted(exe);
-  for (const std::string& a : args) command += " " + shell_quoted(a);
-  command += " </dev/null " + (stdout_redirect.empty() ? ">" + shell_quoted(out.string()) : stdout_redirect) +
-             " 2>" + shell_quoted(err.string());
+  const fs::path status_file = dir.string() + ".status";
+  const bool pipe = stdout_redirect == "|";
+  std::string program = launcher + " timeout " + std::to_string(timeout_seconds) + " " + shell_quoted(exe);
+  for (const std::string& a : args) program += " " + shell_quoted(a);
+  program += " </dev/null";
+  std::string command = "cd " + shell_quoted(dir.string()) + " && ";
+  if (pipe) {
+    command += "( " + program + " 2>" + shell_quoted(err.string()) + "; echo $? >" + shell_quoted(status_file.string()) +
+               " ) | cat >" + shell_quoted(out.string());
+  } else {
+    command += program + " " + (stdout_redirect.empty() ? ">" + shell_quoted(out.string()) : stdout_redirect) + " 2>" +
+               shell_quoted(err.string());
+  }
   const int raw = std::system(command.c_str());
   run_result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (pipe) r.status = std::atoi(read_file(status_file).c_str());
   r.out = read_file(out);
   r.err = read_file(err);
   std::error_code ec;
   fs::remove(out, ec);
   fs::remove(err, ec);
+  fs::remove(status_file, ec);
   return r;
 }
 

@@ -1,8 +1,9 @@
-// Both programs end to end on bad and unusual input and on output files that cannot be
-// written, one row per case, each run in a scratch directory under a time limit. A row
-// states the exit status, what standard error and standard output hold, and which files
-// exist afterwards with what content. Output files of an earlier run are laid down before
-// every run, so a row also shows which of them a failed run leaves untouched.
+// The three programs end to end on bad and unusual input, command lines and output files
+// that cannot be written, one row per case, each run in a scratch directory under a time
+// limit. A row states the exit status, what standard error and standard output hold, and
+// which files exist afterwards with what content; every input is checked to be byte for byte
+// as it was. Output files of an earlier run are laid down before every run, so a row also
+// shows which of them a failed run leaves untouched.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using met::test_support::count_lines;
 using met::test_support::program;
+using met::test_support::program_name;
 using met::test_support::read_file;
 using met::test_support::run_result;
 using met::test_support::scratch_dir;
@@ -48,10 +50,21 @@ enum class standard_output { file, appended, dev_full, closed };
 
 const std::string EARLIER_LOG = "log of an earlier run\n";
 
+// ulimit -v, the limit of the virtual memory, cannot hold a program built with a sanitizer,
+// which reserves terabytes of address space at its start.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 // Runs a program in dir as the shared helper does (nothing on standard input, killed after
-// two minutes, standard error to a file beside dir), with standard output sent as mode says.
-run_result run_with_stdout(program prog, const fs::path& dir, standard_output mode) {
-  std::string redirect;  // the helper's own file
+// two minutes, standard error to a file beside dir), with the arguments and launcher given
+// and standard output sent as mode says, or as redirect says when it is given (">>name", "|").
+run_result run_with_stdout(program prog, const fs::path& dir, standard_output mode,
+                           const std::vector<std::string>& args = {}, const std::string& launcher = "",
+                           const std::string& own_redirect = "") {
+  std::string redirect = own_redirect;  // empty: the helper's own file
   if (mode == standard_output::appended) {
     const fs::path out = met::test_support::stdout_file(dir);
     write_file(out, EARLIER_LOG);
@@ -59,7 +72,7 @@ run_result run_with_stdout(program prog, const fs::path& dir, standard_output mo
   }
   if (mode == standard_output::dev_full) redirect = ">/dev/full";
   if (mode == standard_output::closed) redirect = ">&-";
-  return met::test_support::run_executable(met::test_support::executable(prog), dir, {}, "", redirect);
+  return met::test_support::run_executable(met::test_support::executable(prog), dir, args, launcher, redirect);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -122,6 +135,29 @@ const std::string RADIANTS_TABLE_HEADER =
     "ser.No. IAU AdNo  LS       RA      DEC      Vg   method\n"
     "-------------------------------------------------------\n";
 
+// A solution of the published list (its first line, padding shortened), the catalogue line
+// mdc-import makes of it, and one with an uncertain Vg, which it leaves out.
+const std::string LIST_LINE =
+    "1|1|0|CAP|alpha Capricornids | annual |1|128.9|306.6|-8.2|0.54|0.26|22.2|2.618|0.602| 0.77 |266.67|128.9|7.68|36|"
+    "0|0|169P| | |ref\n";
+const std::string LIST_CATALOGUE_LINE = "1 0 128.9 306.6 -8.2 22.2 0.602 0.77 266.67 128.9 7.68 1\n";
+const std::string LIST_UNCERTAIN =
+    "2|1|1|CAP|alpha Capricornids | annual |1|122.3|306.7|-9.3|0.91|0.25|(23.4)| |0.55|0.768|273.3|122.3|7.7|269|0|0|"
+    "169P| |R |ref\n";
+const std::string LIST_SKIPPED_LINE = "2 1 1 CAP uncertain=Vg\n";
+
+// Lays down list.csv, the list of an mdc-import row.
+std::function<void(const fs::path&)> list_file(const std::string& text) {
+  return [text](const fs::path& dir) { write_file(dir / "list.csv", text); };
+}
+
+// An elements catalogue whose second shower stops the run at a consistency check (the
+// meteoroid's orbit comes out near-parabolic at perihelion), and a radiants catalogue whose
+// second shower does (q = 0).
+const std::string ELEMENTS_STOP =
+    GEMINIDS + "99 0 200 287.13256809586602 -22.504961383946284 12.335783944623955 1 1 0 20 0 0\n" + LEONIDS;
+const std::string RADIANTS_STOP = GEMINIDS + "9 11 261.6 112.9 32.3 34.6 0 0.898 324.2 261.6 23.5 0\n";
+
 const std::string CLOSING = " Program successfully terminated.\n";
 const std::string OLD = "output of an earlier run\n";
 
@@ -129,7 +165,7 @@ const std::string OLD = "output of an earlier run\n";
 // What a row expects of a file afterwards.
 
 struct file_expectation {
-  enum class kind { absent, old, text, lines };
+  enum class kind { absent, old, text, lines, dangling_link };
   std::string name;
   kind state = kind::absent;
   std::string text;       // the whole content (text) or a line it must hold (lines)
@@ -145,6 +181,8 @@ file_expectation equals(const std::string& name, const std::string& text) {
 file_expectation line_count(const std::string& name, std::size_t lines, const std::string& holding = "") {
   return {name, file_expectation::kind::lines, holding, lines};
 }
+// A symbolic link that still leads nowhere.
+file_expectation dangling_link(const std::string& name) { return {name, file_expectation::kind::dangling_link, "", 0}; }
 
 // The same run written plainly: another parameter file or catalogue (nullopt: the row's own).
 struct plain_run {
@@ -165,9 +203,9 @@ plain_run plain_parameters(std::string parameters) {
 struct bad_input {
   std::string name;
   program prog;
-  std::optional<std::string> parameters;         // nullopt: no parameter file
-  std::optional<std::string> catalogue;          // showers.cat; nullopt: none
-  std::function<void(const fs::path&)> prepare;  // more setup after the earlier run's files
+  std::optional<std::string> parameters = std::nullopt;  // nullopt: no parameter file
+  std::optional<std::string> catalogue = std::nullopt;   // showers.cat; nullopt: none
+  std::function<void(const fs::path&)> prepare = {};     // more setup after the earlier run's files
   int status;
   std::vector<std::string> err_has;  // one piece of each line on standard error, in order; none: it stays empty
   long out_lines;                    // lines on standard output; -1: not counted
@@ -177,6 +215,9 @@ struct bad_input {
   std::optional<plain_run> same_as = std::nullopt;
   standard_output stdout_mode = standard_output::file;
   bool needs_unprivileged = false;  // a permission fault, which the superuser does not get
+  std::vector<std::string> args = {};  // the command line
+  std::string stdout_to = "";          // standard output sent elsewhere: ">>name" onto a file of the row, "|" a pipe
+  std::string launcher = "";           // before the program, in its shell ("ulimit -v 200000 &&")
 };
 
 void make_dir(const fs::path& dir, const std::string& name) {
@@ -199,7 +240,27 @@ std::vector<bad_input> rows() {
   for (int line = 1; line <= 20; ++line) {
     many_warnings.push_back("showers.cat: line " + std::to_string(line) + ": 1 value after the record was ignored\n");
   }
-  many_warnings.push_back("radiants: 25 warnings in all; only the first 20 are shown\n");
+  many_warnings.push_back("radiants: 25 warnings in all; only 20 are shown\n");
+
+  // Two million lines of one field after a solution: the first 20 faults, their number, the
+  // summary.
+  std::vector<std::string> two_million_faults;
+  for (int line = 2; line <= 21; ++line) {
+    two_million_faults.push_back("list.csv: line " + std::to_string(line) + ": 1 field where the list has 26\n");
+  }
+  two_million_faults.push_back(
+      "list.csv: 1999980 more lines with the wrong number of fields not shown (only the first 20 of each kind are)\n");
+  two_million_faults.push_back(
+      "list.csv: 2000001 lines read, 1 solution written, 2000000 left out (0 missing value, 0 uncertain value, 0 "
+      "status, 2000000 unreadable)\n");
+  // A record that runs on into the next line, then 25 lines with a value after the record.
+  std::vector<std::string> run_on_first = {
+      "showers.cat: line 1: fewer than 12 values: the record took the first values of line 2, and the 11 values left "
+      "there were ignored\n"};
+  for (int line = 3; line <= 22; ++line) {
+    run_on_first.push_back("showers.cat: line " + std::to_string(line) + ": 1 value after the record was ignored\n");
+  }
+  run_on_first.push_back("radiants: 26 warnings in all; only 21 are shown\n");
 
   std::string geminids_long = GEMINIDS;
   geminids_long.pop_back();
@@ -381,7 +442,8 @@ std::vector<bad_input> rows() {
       // Read as LS 261, RA 6, DEC 112, ...: the declination is no longer possible either.
       {"ElementsCatalogueDecimalCommas", P::elements, elements_parameters(),
        "4 1 261,6 112,9 32,3 34,6 0,141 0,898 324,2 261,6 23,5 0\n", {}, 0,
-       {"showers.cat: line 1: 9 values after the record were ignored; a decimal comma must be written as a point\n",
+       {"showers.cat: line 1: \"261,6\" at item 3 was read as two values, and 9 values after the record were "
+        "ignored; a decimal comma must be written as a point\n",
         "showers.cat: line 1: DEC = 112 deg lies beyond a pole; the record is used as it stands\n"},
        1, {}, "4 1 261 6 112 9 32 3 34 6 0 141\n"},
       // A warning on every line: the first twenty, then their number.
@@ -536,6 +598,127 @@ std::vector<bad_input> rows() {
        },
        2, {"locked/out.tab: cannot create: Permission denied"}, 0, {old("out.dev"), absent("locked/out.tab")},
        std::nullopt, standard_output::file, true},
+
+      // ---- Standard output that is an input: refused before anything is written, by every
+      // program (radiants >> showers.cat would append its progress lines to the catalogue).
+      {.name = "RadiantsStandardOutputAppendedToTheCatalogue", .prog = P::radiants, .parameters = radiants_parameters(),
+       .catalogue = GEMINIDS, .status = 2, .err_has = {"showers.cat: standard output would overwrite the catalogue\n"},
+       .out_lines = -1, .files = rad_untouched, .stdout_to = ">>showers.cat"},
+      {.name = "ElementsStandardOutputAppendedToTheParameterFile", .prog = P::elements,
+       .parameters = elements_parameters(), .catalogue = GEMINIDS, .status = 2,
+       .err_has = {"inparams.ele: standard output would overwrite the parameter file\n"}, .out_lines = -1,
+       .files = ele_untouched, .stdout_to = ">>inparams.ele"},
+      {.name = "MdcImportStandardOutputAppendedToTheList", .prog = P::mdc_import, .prepare = list_file(LIST_LINE),
+       .status = 2, .err_has = {"list.csv: the catalogue on standard output would overwrite the list\n"},
+       .out_lines = -1, .files = {old("out.cat")}, .args = {"list.csv"}, .stdout_to = ">>list.csv"},
+
+      // ---- Memory that does not grow with the faulty lines: two million of them (4 MB) in
+      // 200 MB of address space; the first 20 named, the others counted, every one on the
+      // list of solutions left out.
+      {.name = "MdcImportTwoMillionFaultyLinesInBoundedMemory", .prog = P::mdc_import,
+       .prepare = list_file(LIST_LINE + repeated("x\n", 2000000)), .status = 2, .err_has = two_million_faults,
+       .out_lines = 0,
+       .files = {equals("out.cat", LIST_CATALOGUE_LINE), line_count("skipped.txt", 2000000, "x - - - fields=1\n")},
+       .args = {"list.csv", "-o", "out.cat", "--skipped", "skipped.txt"},
+       .launcher = SANITIZED ? "" : "ulimit -v 200000 &&"},
+
+      // ---- A decimal comma that moves the later values of a record: named in the fault.
+      {.name = "RadiantsCatalogueDecimalCommaBeforeTheLastReal", .prog = P::radiants,
+       .parameters = radiants_parameters(), .catalogue = "1 1 122,3 306.7 -9.3 23.4 0.55 0.768 273.3 122.3 7.7 0\n",
+       .status = 2,
+       .err_has = {"showers.cat: line 1: item 12: bad value \"7.7\" (expected an integer); \"122,3\" at item 3 was read "
+                   "as two values: a decimal comma must be written as a point\n"},
+       .out_lines = 0, .files = rad_untouched},
+
+      // ---- Warnings in line order; values moved from one record to the next are shown beyond
+      // the limit of 20, which counts the others.
+      {.name = "RadiantsRunOnWarningShownBeyondTheLimit", .prog = P::radiants, .parameters = radiants_parameters(),
+       .catalogue = geminids_eleven + "\n" + LEONIDS + repeated(FAR_AWAY.substr(0, FAR_AWAY.size() - 1) + " 5\n", 25),
+       .status = 0, .err_has = run_on_first, .out_lines = 27},
+
+      // ---- Outputs into one pipe, or into standard output while another output goes there.
+      {.name = "MdcImportSkippedIntoTheCataloguePipe", .prog = P::mdc_import,
+       .prepare = list_file(LIST_LINE + LIST_UNCERTAIN), .status = 2,
+       .err_has = {"/dev/stdout: the list of solutions left out would go into the same pipe as the catalogue on "
+                   "standard output\n"},
+       .out_lines = 0, .files = {old("out.cat")}, .args = {"list.csv", "--skipped", "/dev/stdout"}, .stdout_to = "|"},
+      {.name = "MdcImportBothOutputsIntoOnePipe", .prog = P::mdc_import, .prepare = list_file(LIST_LINE + LIST_UNCERTAIN),
+       .status = 2,
+       .err_has = {"/dev/stdout: the list of solutions left out would go into the same pipe as the catalogue\n"},
+       .out_lines = 0, .files = {old("out.cat")},
+       .args = {"list.csv", "-o", "/dev/stdout", "--skipped", "/dev/stdout"}, .stdout_to = "|"},
+      // Nothing else goes to standard output here: the skipped lines may.
+      {.name = "MdcImportSkippedAloneIntoThePipe", .prog = P::mdc_import, .prepare = list_file(LIST_LINE + LIST_UNCERTAIN),
+       .status = 0, .err_has = {"list.csv: 2 lines read, 1 solution written, 1 left out"}, .out_lines = 1,
+       .files = {equals("out.cat", LIST_CATALOGUE_LINE)},
+       .args = {"list.csv", "-o", "out.cat", "--skipped", "/dev/stdout"}, .stdout_to = "|"},
+      {.name = "RadiantsCsvIntoTheStandardOutputPipe", .prog = P::radiants, .parameters = radiants_parameters(),
+       .catalogue = GEMINIDS, .status = 2,
+       .err_has = {"/dev/stdout: the CSV file would go into the same pipe as standard output\n"}, .out_lines = 0,
+       .files = rad_untouched, .args = {"--csv", "/dev/stdout"}, .stdout_to = "|"},
+
+      // ---- A file option never takes the next option for its file.
+      {.name = "RadiantsCsvBeforeAnotherOption", .prog = P::radiants, .parameters = radiants_parameters(),
+       .catalogue = GEMINIDS, .status = 2,
+       .err_has = {"option '--csv' needs a file name, not '--report' (a file whose name begins with '-' is written "
+                   "--csv=--report or ./--report)\n"},
+       .out_lines = 0, .files = {absent("--report"), old("out.tab"), old("out.dev"), old("debug.d")},
+       .args = {"--csv", "--report"}},
+      {.name = "MdcImportSkippedBeforeAnotherOption", .prog = P::mdc_import, .prepare = list_file(LIST_LINE),
+       .status = 2, .err_has = {"option '--skipped' needs a file name, not '-o'"}, .out_lines = 0,
+       .files = {absent("-o"), old("out.cat")}, .args = {"list.csv", "--skipped", "-o", "out.cat"}},
+      {.name = "ElementsCsvWhoseNameBeginsWithADash", .prog = P::elements, .parameters = elements_parameters(),
+       .catalogue = GEMINIDS, .status = 0, .err_has = {}, .out_lines = 1,
+       .files = {line_count("-e.csv", 2), equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES)},
+       .args = {"--csv=-e.csv"}},
+
+      // ---- A failed run removes what it created, also through a symbolic link, and the link
+      // stays as it was.
+      {.name = "RadiantsFileCreatedThroughALinkRemoved", .prog = P::radiants, .parameters = radiants_parameters(),
+       .catalogue = GEMINIDS,
+       .prepare = [](const fs::path& dir) { fs::create_symlink("nowhere.csv", dir / "d.csv"); }, .status = 2,
+       .err_has = {"nodir/x.html: cannot create: No such file or directory\n"}, .out_lines = 0,
+       .files = {absent("nowhere.csv"), dangling_link("d.csv"), old("out.tab"), old("out.dev"), old("debug.d")},
+       .args = {"--csv", "d.csv", "--report", "nodir/x.html"}},
+
+      // ---- A consistency check and a write fault in one run: both told, status 2, the files
+      // keeping what was written before the check.
+      {.name = "RadiantsConsistencyCheckAndAReportOnAFullDevice", .prog = P::radiants,
+       .parameters = radiants_parameters(), .catalogue = RADIANTS_STOP, .status = 2,
+       .err_has = {"showers.cat: line 2: q = 0 au is not above 0", "/dev/full: write failed: No space left on device\n"},
+       .out_lines = 5, .files = {line_count("out.tab", 5), old("debug.d")}, .args = {"--report", "/dev/full"}},
+      {.name = "ElementsConsistencyCheckOnAFullStandardOutput", .prog = P::elements,
+       .parameters = elements_parameters(), .catalogue = ELEMENTS_STOP, .status = 2,
+       .err_has = {"standard output: write failed: No space left on device\n"}, .out_lines = -1,
+       .files = {equals("out.tab", ELEMENTS_HEADER + GEMINIDS_LINES), equals("out.dev", "")},
+       .stdout_mode = standard_output::dev_full},
+
+      // ---- Counts in the singular, options given twice, an option without a name, keys of
+      // the list that are not integers.
+      {.name = "MdcImportOneLineOneSolution", .prog = P::mdc_import, .prepare = list_file(LIST_LINE), .status = 0,
+       .err_has = {"list.csv: 1 line read, 1 solution written, 0 left out (0 missing value, 0 uncertain value, 0 "
+                   "status, 0 unreadable)\n"},
+       .out_lines = 1, .files = {old("out.cat")}, .args = {"list.csv"}},
+      {.name = "MdcImportOutputGivenTwice", .prog = P::mdc_import, .prepare = list_file(LIST_LINE), .status = 2,
+       .err_has = {"option '--output' is given twice\n"}, .out_lines = 0,
+       .files = {absent("a.cat"), absent("b.cat"), old("out.cat")}, .args = {"list.csv", "-o", "a.cat", "-o", "b.cat"}},
+      {.name = "MdcImportStatusGivenTwice", .prog = P::mdc_import, .prepare = list_file(LIST_LINE), .status = 2,
+       .err_has = {"option '--status' is given twice\n"}, .out_lines = 0, .files = {old("out.cat")},
+       .args = {"--status", "1", "--status", "0", "list.csv"}},
+      {.name = "RadiantsCsvGivenTwice", .prog = P::radiants, .parameters = radiants_parameters(), .catalogue = GEMINIDS,
+       .status = 2, .err_has = {"option '--csv' is given twice\n"}, .out_lines = 0,
+       .files = {absent("a.csv"), absent("b.csv"), old("out.tab")}, .args = {"--csv", "a.csv", "--csv=b.csv"}},
+      {.name = "ElementsOptionWithoutAName", .prog = P::elements, .parameters = elements_parameters(),
+       .catalogue = GEMINIDS, .status = 2, .err_has = {"unknown option '--=x'\n"}, .out_lines = 0,
+       .files = ele_untouched, .args = {"--=x"}},
+      {.name = "MdcImportKeysThatAreNoIntegers", .prog = P::mdc_import,
+       .prepare = list_file("1|1.5" + LIST_LINE.substr(3) + LIST_LINE.substr(1) + LIST_LINE), .status = 2,
+       .err_has = {"list.csv: line 1: field 1 (IAUNo): \"1.5\" is not a 32-bit integer\n",
+                   "list.csv: line 2: field 0 (LP): \"\" is not a 32-bit integer\n",
+                   "list.csv: 3 lines read, 1 solution written, 2 left out (0 missing value, 0 uncertain value, 0 "
+                   "status, 2 unreadable)\n"},
+       .out_lines = 0, .files = {equals("out.cat", LIST_CATALOGUE_LINE), equals("skipped.txt", "1 1.5 0 CAP unreadable=IAUNo\n- 1 0 CAP unreadable=LP\n")},
+       .args = {"list.csv", "-o", "out.cat", "--skipped", "skipped.txt"}},
   };
 }
 
@@ -550,6 +733,10 @@ void expect_files(const fs::path& dir, const std::vector<file_expectation>& file
     const fs::path p = dir / f.name;
     switch (f.state) {
       case file_expectation::kind::absent:
+        EXPECT_FALSE(fs::exists(fs::symlink_status(p)));
+        break;
+      case file_expectation::kind::dangling_link:
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
         EXPECT_FALSE(fs::exists(p));
         break;
       case file_expectation::kind::old:
@@ -574,8 +761,12 @@ void expect_files(const fs::path& dir, const std::vector<file_expectation>& file
 void prepare(const bad_input& row, const fs::path& dir, const std::optional<std::string>& parameters,
              const std::optional<std::string>& catalogue) {
   const bool radiants = row.prog == program::radiants;
-  write_file(dir / "out.tab", OLD);
-  write_file(dir / "out.dev", OLD);
+  if (row.prog == program::mdc_import) {
+    write_file(dir / "out.cat", OLD);
+  } else {
+    write_file(dir / "out.tab", OLD);
+    write_file(dir / "out.dev", OLD);
+  }
   if (radiants) write_file(dir / "debug.d", OLD);
   if (parameters) write_file(dir / (radiants ? "inparams.rad" : "inparams.ele"), *parameters);
   if (catalogue) write_file(dir / "showers.cat", *catalogue);
@@ -594,7 +785,8 @@ std::map<std::string, std::string> outputs_in(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     const std::string name = fs::relative(entry.path(), dir).string();
-    if (entry.is_regular_file() && name != "inparams.rad" && name != "inparams.ele" && name != "showers.cat") {
+    if (entry.is_regular_file() && name != "inparams.rad" && name != "inparams.ele" && name != "showers.cat" &&
+        name != "list.csv") {
       files[name] = read_file(entry.path());
     }
   }
@@ -606,24 +798,30 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
   if (row.needs_unprivileged && ::geteuid() == 0) {
     GTEST_SKIP() << "running as root, which may create files in a directory without write permission";
   }
-  const std::string program_name = row.prog == program::radiants ? "radiants" : "elements";
+  const std::string name = program_name(row.prog);
 
   scratch_dir dir(row.name);
   prepare(row, dir.path, row.parameters, row.catalogue);
   std::vector<std::pair<std::string, std::string>> inputs;
-  for (const char* name : {row.prog == program::radiants ? "inparams.rad" : "inparams.ele", "showers.cat"}) {
-    if (fs::is_regular_file(dir.path / name)) inputs.emplace_back(name, read_file(dir.path / name));
+  for (const char* input : {"inparams.rad", "inparams.ele", "showers.cat", "list.csv"}) {
+    if (fs::is_regular_file(dir.path / input)) inputs.emplace_back(input, read_file(dir.path / input));
   }
-  run_result r = run_with_stdout(row.prog, dir.path, row.stdout_mode);
+  run_result r = run_with_stdout(row.prog, dir.path, row.stdout_mode, row.args, row.launcher, row.stdout_to);
 
   EXPECT_EQ(r.status, row.status) << r.err;
+  // A command line refused: its line, then the usage.
+  const std::size_t usage = r.err.find("\nUsage: " + name + " [options]");
+  if (usage != std::string::npos) {
+    EXPECT_EQ(row.status, 2);
+    r.err.erase(usage + 1);
+  }
   // One line per warning or fault, each naming the program, none overlong (a long value is
   // not copied whole), and no byte that a terminal would take for a command.
   const std::vector<std::string> err_lines = lines_of(r.err);
   EXPECT_EQ(err_lines.size(), row.err_has.size()) << r.err;
   EXPECT_TRUE(r.err.empty() || r.err.back() == '\n') << r.err;
   for (std::size_t k = 0; k < err_lines.size(); ++k) {
-    EXPECT_EQ(err_lines[k].rfind(program_name + ": ", 0), 0u) << err_lines[k];
+    EXPECT_EQ(err_lines[k].rfind(name + ": ", 0), 0u) << err_lines[k];
     EXPECT_LT(err_lines[k].size(), 500u) << err_lines[k];
     EXPECT_TRUE(std::none_of(err_lines[k].begin(), err_lines[k].end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
@@ -637,19 +835,22 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
     EXPECT_EQ(r.out.substr(0, EARLIER_LOG.size()), EARLIER_LOG);
     r.out.erase(0, EARLIER_LOG.size());
   }
-  if (row.stdout_mode == standard_output::file || row.stdout_mode == standard_output::appended) {
+  const bool out_seen = row.stdout_to.empty()
+                            ? row.stdout_mode == standard_output::file || row.stdout_mode == standard_output::appended
+                            : row.stdout_to == "|";
+  if (out_seen && row.prog != program::mdc_import) {
     // The closing line appears on success only, and then as the last line.
     const bool closing = r.out.size() >= CLOSING.size() && r.out.compare(r.out.size() - CLOSING.size(), CLOSING.size(), CLOSING) == 0;
     EXPECT_EQ(closing, row.status == 0) << r.out.substr(0, 500);
     EXPECT_EQ(r.out.find("Program successfully terminated."), closing ? r.out.size() - CLOSING.size() + 1 : std::string::npos);
-    if (row.out_lines >= 0) {
-      EXPECT_EQ(count_lines(r.out), static_cast<std::size_t>(row.out_lines));
-    }
+  }
+  if (out_seen && row.out_lines >= 0) {
+    EXPECT_EQ(count_lines(r.out), static_cast<std::size_t>(row.out_lines)) << r.out.substr(0, 500);
   }
   expect_files(dir.path, row.files);
-  for (const auto& [name, text] : inputs) {
-    SCOPED_TRACE(name + " is an input");  // whatever the run did, its inputs are as they were
-    EXPECT_EQ(read_file(dir.path / name), text);
+  for (const auto& [input, text] : inputs) {
+    SCOPED_TRACE(input + " is an input");  // whatever the run did, its inputs are as they were
+    EXPECT_EQ(read_file(dir.path / input), text);
   }
 
   if (row.same_as) {

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,10 @@ TEST(CommandLine, ReadsOptionsAndOperandsInAnyOrder) {
       {{"--", "-o"}, "| -o"},                        // after "--" everything is an operand
       {{"a", "--", "--accept"}, "| a --accept"},
       {{"-"}, "| -"},
-      {{"-o", "", "a"}, "output= | a"},  // an empty value is left to the program to judge
+      // A file whose name begins with '-', written so that it cannot be taken for an option.
+      {{"--output=-x", "a"}, "output=-x | a"},
+      {{"-o-x", "a"}, "output=-x | a"},
+      {{"-o", "./-x", "a"}, "output=./-x | a"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.expected);
@@ -73,11 +78,12 @@ TEST(CommandLine, ReadsOptionsAndOperandsInAnyOrder) {
   }
 }
 
-TEST(CommandLine, LastValueOfARepeatedOptionCounts) {
-  const command_line c = parse_command_line(tool, std::vector<std::string>{"-o", "a", "x", "--output=b"});
+TEST(CommandLine, OptionsAsGiven) {
+  const command_line c = parse_command_line(tool, std::vector<std::string>{"-o", "a", "x", "--accept"});
   EXPECT_TRUE(c.has("output"));
-  EXPECT_FALSE(c.has("accept"));
-  EXPECT_EQ(c.value("output"), "b");
+  EXPECT_TRUE(c.has("accept"));
+  EXPECT_FALSE(c.has("verbose"));
+  EXPECT_EQ(c.value("output"), "a");
   EXPECT_EQ(c.value("status"), std::nullopt);
 }
 
@@ -109,6 +115,20 @@ TEST(CommandLine, RejectsABadCommandLineWithOneLine) {
       {{"-o", "x"}, "missing operand: LIST [MORE]"},
       {{"a", "b", "c"}, "unexpected argument 'c'"},
       {{"a", "--\x1b[31m"}, "unknown option '--\\x1b[31m'"},  // no control byte reaches the terminal
+      {{"--=x", "a"}, "unknown option '--=x'"},
+      // Each option once, whatever its spelling.
+      {{"-o", "a", "x", "--output=b"}, "option '--output' is given twice"},
+      {{"--accept", "x", "--acc"}, "option '--accept' is given twice"},
+      {{"--status", "1", "--status", "0", "x"}, "option '--status' is given twice"},
+      // A file name is never empty, and the next argument is not taken for one when it
+      // begins with '-'.
+      {{"-o", "", "a"}, "option '--output' needs a file name"},
+      {{"--output=", "a"}, "option '--output' needs a file name"},
+      {{"a", "-o", "--accept"},
+       "option '--output' needs a file name, not '--accept' (a file whose name begins with '-' is written "
+       "--output=--accept or ./--accept)"},
+      {{"--output", "-", "a"},
+       "option '--output' needs a file name, not '-' (a file whose name begins with '-' is written --output=- or ./-)"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.message);
@@ -145,6 +165,9 @@ TEST(CommandLine, UsageHelpAndVersionTexts) {
   const std::string help = met::help_text(tool);
   EXPECT_EQ(help.find("Usage: tool [options] LIST [MORE]\n\nReads LIST and writes a table.\n\nOptions:\n"), 0u);
   EXPECT_NE(help.find("  -o, --output FILE      write the table to FILE\n"), std::string::npos);
+  EXPECT_NE(help.find("Each option may be given once. A FILE whose name begins with '-' is written\n"
+                      "--option=-name or ./-name.\n"),
+            std::string::npos);
   EXPECT_EQ(help.substr(help.size() - 33), "\nExit status: 0 done, 2 a fault.\n");
 
   EXPECT_EQ(met::version_text(tool), "tool " + std::string(met::project_version) + "\n");
@@ -184,6 +207,34 @@ TEST(CommandLine, RunGuardedEndsABadCommandLineWithStatus2) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "tool: unknown option '--bogus'\n" + met::usage_text(tool));
+}
+
+// The other ways run_guarded ends a run: the memory running out, and a consistency check
+// after which an output could not be completed (both told; status 2, as for any file fault).
+TEST(CommandLine, RunGuardedEndsOnExhaustedMemoryAndOnAStopWithAWriteFault) {
+  struct row {
+    const char* what;
+    std::function<void()> body;
+    int status;
+    std::string out, err;
+  };
+  const met::consistency_stop stop({"", "  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE)."});
+  const row rows[] = {
+      {"memory", [] { throw std::bad_alloc(); }, 2, "", "tool: not enough memory to go on\n"},
+      {"stop", [&] { met::end_at_stop(stop, [] {}); }, 1, "\n  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).\n", ""},
+      {"stop and write fault",
+       [&] { met::end_at_stop(stop, [] { throw met::file_fault("/dev/full: write failed: No space left on device"); }); },
+       2, "\n  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).\n", "tool: /dev/full: write failed: No space left on device\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = met::run_guarded("tool", r.body);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.out);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), r.err);
+    EXPECT_EQ(status, r.status);
+  }
 }
 
 }  // namespace

@@ -198,16 +198,19 @@ TEST_F(InputFiles, ParameterWarnings) {
 
   // A blank line between a value and the next comment is passed over and the file reads as
   // it should; still the layout has a line too many, which is worth a word.
-  std::string extra_blank = parameter_file({"c.cat", "t.tab", "d.dev", "1", "2", "3", "4", "1"});
+  // Warnings come in the order of the lines, the empty line first.
+  std::string extra_blank = parameter_file({"c.cat", "t.tab", "d.dev", "1,5", "2", "3", "4", "1"});
   extra_blank.insert(extra_blank.find("comment line\nt.tab"), "\n");
   met::run_warnings warnings;
   const met::radiants_parameters p = met::read_radiants_parameters(file("inparams.rad", extra_blank), warnings);
   EXPECT_EQ(p.table_file, "t.tab");
   EXPECT_EQ(p.tol_Vg, 4.0);
-  ASSERT_EQ(warnings.count(), 1u);
+  ASSERT_EQ(warnings.count(), 2u);
   EXPECT_EQ(warnings.kept()[0].substr(dir_.string().size() + 1),
             "inparams.rad: line 3: an empty line was passed over, and every value after it was read from one line "
             "further down");
+  EXPECT_EQ(warnings.kept()[1].substr(dir_.string().size() + 1),
+            "inparams.rad: line 9: \"1,5\" is read as 1; a decimal comma must be written as a point");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -315,15 +318,20 @@ TEST_F(InputFiles, CatalogueWarnings) {
        {"c.cat: line 1: 2 values after the record were ignored"}},
       // LS 261, RA 6, DEC 112, Vg 9, q 32, e 3, ...
       {"decimal commas", "4 1 261,6 112,9 32,3 34,6 0,141 0,898 324,2 261,6 23,5 0\n",
-       {"c.cat: line 1: 9 values after the record were ignored; a decimal comma must be written as a point",
+       {"c.cat: line 1: \"261,6\" at item 3 was read as two values, and 9 values after the record were ignored; a "
+        "decimal comma must be written as a point",
         "c.cat: line 1: DEC = 112 deg lies beyond a pole; the record is used as it stands"}},
+      // Eleven values and a decimal comma fill a record, every value after the comma one
+      // item on.
+      {"a decimal comma that fills the record", "1 2 3,5 4 5 6 7 8 9 10 11\n" + good,
+       {"c.cat: line 1: \"3,5\" at item 3 was read as two values; a decimal comma must be written as a point"}},
       {"a line of eleven values", eleven + "20 21 22 23 24 25 26 27 28 29 30 31\n" + good,
        {"c.cat: line 1: fewer than 12 values: the record took the first values of line 2, and the 11 values left "
         "there were ignored"}},
       {"every line of eleven values", "\n" + eleven + eleven + eleven + eleven + eleven,
-       {"c.cat: line 6: the file ends inside this record (11 of 12 values), which was dropped",
-        "c.cat: line 2: fewer than 12 values: the record took the first values of line 3, and the 10 values left "
-        "there were ignored (2 records were read this way)"}},
+       {"c.cat: line 2: fewer than 12 values: the record took the first values of line 3, and the 10 values left "
+        "there were ignored (2 records were read this way)",
+        "c.cat: line 6: the file ends inside this record (11 of 12 values), which was dropped"}},
       {"a slash", "1 2 3 4 5 6 7 / 8 9\n", {"c.cat: line 1: a slash ended the record after 7 of 12 values; the "
                                              "other fields are 0, and 2 values after the slash were ignored"}},
       {"a slash and a remark-free rest", "1 2 3 4 5 6 7 8 9 10 /\n",
@@ -365,6 +373,17 @@ TEST_F(InputFiles, CatalogueWarnings) {
   ASSERT_EQ(warnings.kept().size(), met::run_warnings::DEFAULT_KEPT);
   EXPECT_EQ(warnings.kept().back().substr(dir_.string().size() + 1),
             "many.cat: line 20: 1 value after the record was ignored");
+
+  // Values moved from one record to the next are shown beyond the limit, in line order.
+  met::run_warnings moved;
+  EXPECT_EQ(met::load_catalogue(file("moved.cat", eleven + many), moved).size(), 1000u);
+  EXPECT_EQ(moved.count(), 1000u);  // the line the first record took from has no warning of its own
+  const std::vector<std::string> shown = moved.kept();
+  ASSERT_EQ(shown.size(), met::run_warnings::DEFAULT_KEPT + 1);
+  EXPECT_EQ(shown.front().substr(dir_.string().size() + 1),
+            "moved.cat: line 1: fewer than 12 values: the record took the first values of line 2, and the 12 values "
+            "left there were ignored");
+  EXPECT_EQ(shown.back().substr(dir_.string().size() + 1), "moved.cat: line 22: 1 value after the record was ignored");
 }
 
 TEST_F(InputFiles, CatalogueFaults) {
@@ -384,6 +403,13 @@ TEST_F(InputFiles, CatalogueFaults) {
       {"nan", good + "5 1 nan 2 3 4 5 6 7 8 9 0\n", "c.cat: line 2: item 3: bad value \"nan\" (expected a real number)"},
       {"binary bytes", good + std::string("5 1 \x00\x01 2\n", 9),
        "c.cat: line 2: item 3: bad value \"\\x00\\x01\" (expected a real number)"},
+      // A decimal comma moves every later value one item on, and the fault is named with it.
+      {"a decimal comma before the last real", "1 1 122,3 306.7 -9.3 23.4 0.55 0.768 273.3 122.3 7.7 0\n",
+       "c.cat: line 1: item 12: bad value \"7.7\" (expected an integer); \"122,3\" at item 3 was read as two values: "
+       "a decimal comma must be written as a point"},
+      {"a decimal comma on the line before the fault", "1 1 122,3 306.7 -9.3\n23.4 0.55 0.768 273.3 122.3 7.7 0\n",
+       "c.cat: line 2: item 12: bad value \"7.7\" (expected an integer); \"122,3\" on line 1 at item 3 was read as "
+       "two values: a decimal comma must be written as a point"},
   };
   for (const fault_case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
-// The importer of the published list of all meteor showers: how one value is judged, the
-// heading, a table of small lists with what each gives, and the summary line.
+// The importer of the published list of all meteor showers: a table of small lists with the
+// catalogue, the list of solutions left out and the messages each gives, and the summary
+// line.
 
 #include <gtest/gtest.h>
 
@@ -12,105 +13,13 @@
 #include <vector>
 
 #include "mdc_import/import_list.hpp"
-#include "mdc_import/list_layout.hpp"
+#include "tests/list_import_support.hpp"
 
 namespace {
 
-using met::mdc::import_list;
-using met::mdc::import_options;
-using met::mdc::import_result;
-using met::mdc::judge_real;
-using met::mdc::list_value;
-using kind = met::mdc::list_value::kind;
-
-// ---------------------------------------------------------------------------------------
-// One value.
-
-TEST(ListValue, JudgedAsTheCatalogueLoaderWouldReadIt) {
-  struct row {
-    std::string field;
-    kind what;
-    std::string text;  // number and uncertain: the text written to the catalogue
-    double value;
-  };
-  const row rows[] = {
-      {"0.55", kind::number, "0.55", 0.55},
-      {"  -09.3 ", kind::number, "-09.3", -9.3},  // padding goes, digits stay
-      {"\t22.8\r", kind::number, "22.8", 22.8},
-      {"+0.25", kind::number, "+0.25", 0.25},
-      {"129", kind::number, "129", 129.0},
-      {"5.", kind::number, "5.", 5.0},
-      {".5", kind::number, ".5", 0.5},
-      {"1.5e-3", kind::number, "1.5e-3", 0.0015},
-      {"1.5D2", kind::number, "1.5D2", 150.0},
-      {"1e-400", kind::number, "1e-400", 0.0},  // below the smallest double: zero, as the loader reads it
-      {"", kind::blank, "", 0.0},
-      {"       ", kind::blank, "", 0.0},
-      {"( )", kind::blank, "", 0.0},
-      {"(29.8)", kind::uncertain, "29.8", 29.8},
-      {" ( 0.371 ) ", kind::uncertain, "0.371", 0.371},
-      {"Inf.", kind::unreadable, "Inf.", 0.0},
-      {"1.2.3", kind::unreadable, "1.2.3", 0.0},
-      {"12a", kind::unreadable, "12a", 0.0},
-      {"nan", kind::unreadable, "nan", 0.0},
-      {"inf", kind::unreadable, "inf", 0.0},
-      {"1e999", kind::unreadable, "1e999", 0.0},  // beyond the range of a double
-      {"0x1p3", kind::unreadable, "0x1p3", 0.0},
-      {"1,5", kind::unreadable, "1,5", 0.0},  // the loader would read 1 and 5
-      {"1 5", kind::unreadable, "1 5", 0.0},
-      {"2*5", kind::unreadable, "2*5", 0.0},  // the loader would read two fives
-      {"1/2", kind::unreadable, "1/2", 0.0},
-      {"'7'", kind::unreadable, "'7'", 0.0},
-      {"-", kind::unreadable, "-", 0.0},
-      {"e5", kind::unreadable, "e5", 0.0},
-      {"(29.8", kind::unreadable, "(29.8", 0.0},
-      {"(abc)", kind::unreadable, "(abc)", 0.0},
-      {"((1))", kind::unreadable, "((1))", 0.0},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE("field \"" + r.field + "\"");
-    const list_value v = judge_real(r.field);
-    EXPECT_EQ(v.what, r.what);
-    EXPECT_EQ(std::string(v.text), r.text);
-    if (r.what == kind::number || r.what == kind::uncertain) {
-      EXPECT_EQ(v.value, r.value);
-    }
-  }
-}
-
-TEST(ListValue, IntegersWithin32Bits) {
-  EXPECT_EQ(met::mdc::plain_int32("797"), 797);
-  EXPECT_EQ(met::mdc::plain_int32("-2"), -2);
-  EXPECT_EQ(met::mdc::plain_int32("2147483647"), 2147483647);
-  EXPECT_EQ(met::mdc::plain_int32("-2147483648"), std::numeric_limits<std::int32_t>::min());
-  for (const char* bad : {"", "2147483648", "1.0", "1e3", "12a", "1 2", "3*1", "(4)"}) {
-    EXPECT_EQ(met::mdc::plain_int32(bad), std::nullopt) << bad;
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// The heading.
-
-TEST(ListHeading, NamesTheColumnsInAnyOrder) {
-  const auto layout =
-      met::mdc::heading_layout(" IAU No | AdNo | LP |Ra (deg)|DEC| LaSun |vg|q|E|peri|Node|i [deg]|Code|s|a");
-  ASSERT_TRUE(layout.has_value());
-  using met::mdc::column;
-  EXPECT_EQ(layout->fields, 15u);
-  EXPECT_EQ(layout->at(column::iau), 0u);
-  EXPECT_EQ(layout->at(column::lp), 2u);
-  EXPECT_EQ(layout->at(column::ra), 3u);
-  EXPECT_EQ(layout->at(column::de), 4u);
-  EXPECT_EQ(layout->at(column::inc), 11u);
-  EXPECT_EQ(layout->at(column::a), 14u);
-
-  // A data line, and a heading without the nine values, are not headings.
-  EXPECT_FALSE(met::mdc::heading_layout("1|1|0|CAP|alpha Capricornids| annual |1|128.9|306.6|-8.2|0.54|0.26|22.2|"
-                                        "2.618|0.602||266.67|128.9|7.68|36|0|0|x||P|ref"));
-  EXPECT_FALSE(met::mdc::heading_layout("LP|IAUNo|AdNo|LaSun|Ra|De|Vg|q|e|peri|node"));
-  // Code, s and a may be absent.
-  EXPECT_TRUE(met::mdc::heading_layout("LP|IAUNo|AdNo|LaSun|Ra|De|Vg|q|e|peri|node|inc"));
-}
+using met::shower_list::list_rules;
+using met::test_support::collected_import;
+using met::test_support::import_text;
 
 // ---------------------------------------------------------------------------------------
 // Small lists.
@@ -133,14 +42,14 @@ const std::string WRITTEN = "1 3 129 308.4 -9.6 22.8 0.59 0.77 269 127.7 7 4\n";
 constexpr int LP = 0, IAU = 1, ADNO = 2, CODE = 3, NAME = 4, STATUS = 6, VG = 12, A = 13, Q = 14, E = 15,
               REFS = 25;
 
-import_options accept_uncertain() { return {true, false, std::nullopt}; }
-import_options derive_e() { return {false, true, std::nullopt}; }
-import_options statuses(std::vector<std::int32_t> s) { return {false, false, std::move(s)}; }
+list_rules accept_uncertain() { return {true, false, std::nullopt}; }
+list_rules derive_e() { return {false, true, std::nullopt}; }
+list_rules statuses(std::vector<std::int32_t> s) { return {false, false, std::move(s)}; }
 
 struct list_case {
   std::string name;
   std::string text;
-  import_options options;
+  list_rules options;
   std::string catalogue;
   std::string skipped;
   std::vector<std::string> messages;
@@ -257,6 +166,10 @@ std::vector<list_case> list_cases() {
        {"list.csv: line 1: e derived as 1 - q/a = 0.766798418972332 (q 0.59, a 2.53)",
         "list.csv: line 2: e derived as 1 - q/a = 1.15046875 (q 0.963, a -6.4)",
         "list.csv: line 3: e derived as 1 - q/a = 0.766798418972332 (q 0.59, a 2.53)"}},
+      // a = q: a circle, e exactly 0, which is an eccentricity and is written.
+      {"DeriveEOfAnOrbitWhoseAIsQ", line({{E, ""}, {A, "0.59"}}), derive_e(),
+       "1 3 129 308.4 -9.6 22.8 0.59 0 269 127.7 7 4\n", "",
+       {"list.csv: line 1: e derived as 1 - q/a = 0 (q 0.59, a 0.59)"}},
       {"DeriveENeedsAPlainA",
        line({{E, ""}, {A, "Inf."}}) + line({{LP, "5"}, {E, ""}, {A, "999"}}) + line({{LP, "6"}, {E, ""}, {A, "(2.5)"}}) +
            line({{LP, "7"}, {E, ""}, {A, "0.3"}}) + line({{LP, "8"}, {E, ""}, {A, ""}}) +
@@ -286,19 +199,19 @@ class ListCase : public ::testing::TestWithParam<list_case> {};
 
 TEST_P(ListCase, CatalogueSkippedAndMessages) {
   const list_case& c = GetParam();
-  const import_result r = import_list("list.csv", c.text, c.options);
+  const collected_import r = import_text("list.csv", c.text, c.options);
   EXPECT_EQ(r.catalogue, c.catalogue);
   EXPECT_EQ(r.skipped, c.skipped);
   EXPECT_EQ(r.messages, c.messages);
-  EXPECT_EQ(r.faults, c.faults);
-  EXPECT_TRUE(r.has_list_layout);
+  EXPECT_EQ(r.counts.faults, c.faults);
+  EXPECT_TRUE(r.counts.has_list_layout);
   // Every solution is either written or left out, once.
   std::size_t solutions = 0;
   for (char ch : r.catalogue) solutions += ch == '\n';
-  EXPECT_EQ(r.written, solutions);
+  EXPECT_EQ(r.counts.written, solutions);
   std::size_t skipped = 0;
   for (char ch : r.skipped) skipped += ch == '\n';
-  EXPECT_EQ(r.left_out_total(), skipped);
+  EXPECT_EQ(r.counts.left_out_total(), skipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListCase, ::testing::ValuesIn(list_cases()),
@@ -308,25 +221,30 @@ TEST(ImportList, WithoutALineOfTheListsLayout) {
   for (const std::string& text : {std::string(""), std::string(":only a comment\n\n"),
                                  std::string("4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n"),
                                  std::string("a|b|c\n")}) {
-    const import_result r = import_list("x.csv", text, {});
-    EXPECT_FALSE(r.has_list_layout) << text;
+    const collected_import r = import_text("x.csv", text);
+    EXPECT_FALSE(r.counts.has_list_layout) << text;
+    EXPECT_FALSE(met::shower_list::has_list_layout(text)) << text;
     EXPECT_EQ(r.catalogue, "");
   }
-  // A heading alone is a list without solutions.
-  EXPECT_TRUE(import_list("x.csv", "LP|IAUNo|AdNo|LaSun|Ra|De|Vg|q|e|peri|node|inc\n", {}).has_list_layout);
+  // A heading alone is a list without solutions; a faulty line before the first line of the
+  // layout does not hide it.
+  for (const std::string& text :
+       {std::string("LP|IAUNo|AdNo|LaSun|Ra|De|Vg|q|e|peri|node|inc\n"), "a|b|c\n" + line()}) {
+    EXPECT_TRUE(import_text("x.csv", text).counts.has_list_layout) << text;
+    EXPECT_TRUE(met::shower_list::has_list_layout(text)) << text;
+  }
 }
 
 TEST(ImportList, SummaryCountsEveryReason) {
   const std::string text = ":comment\n" + line() + line({{LP, "5"}, {VG, "(29.8)"}}) + line({{LP, "6"}, {Q, ""}}) +
                            line({{LP, "7"}, {STATUS, "0"}}) + line({{LP, "8"}, {Q, "x"}}) + "1|2\n" +
                            line({{LP, "9"}, {E, ""}, {A, "2"}});
-  const import_result r = import_list("list.csv", text, {false, true, std::vector<std::int32_t>{1}});
-  EXPECT_EQ(met::mdc::summary_line("list.csv", r),
+  const collected_import r = import_text("list.csv", text, {false, true, std::vector<std::int32_t>{1}});
+  EXPECT_EQ(met::mdc::summary_line("list.csv", r.counts),
             "list.csv: 8 lines read, 2 solutions written, 5 left out (1 missing value, 1 uncertain value, 1 status, "
             "2 unreadable), 1 with e derived from q and a");
-  const import_result plain = import_list("list.csv", line(), {});
-  EXPECT_EQ(met::mdc::summary_line("list.csv", plain),
-            "list.csv: 1 lines read, 1 solutions written, 0 left out (0 missing value, 0 uncertain value, 0 status, "
+  EXPECT_EQ(met::mdc::summary_line("list.csv", import_text("list.csv", line()).counts),
+            "list.csv: 1 line read, 1 solution written, 0 left out (0 missing value, 0 uncertain value, 0 status, "
             "0 unreadable)");
 }
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/inputs.hpp"
-#include "mdc_import/import_list.hpp"
-#include "mdc_import/list_layout.hpp"
 #include "project_version.hpp"
+#include "shower_list/list_layout.hpp"
 #include "tests/file_test_support.hpp"
+#include "tests/list_import_support.hpp"
 
 namespace {
 
@@ -73,7 +73,7 @@ struct e2e_row {
 };
 
 const std::string SUMMARY_LIST =
-    "mdc-import: list.csv: 2 lines read, 1 solutions written, 1 left out (0 missing value, 1 uncertain value, 0 "
+    "mdc-import: list.csv: 2 lines read, 1 solution written, 1 left out (0 missing value, 1 uncertain value, 0 "
     "status, 0 unreadable)";
 
 std::vector<e2e_row> rows() {
@@ -123,13 +123,13 @@ std::vector<e2e_row> rows() {
       {"FaultyLine", {"list.csv", "-o", "out.cat", "--skipped", "skipped.txt"}, {{"list.csv", LIST + BAD_Q}}, {}, "",
        2, "",
        {"mdc-import: list.csv: line 3: field 14 (q): \"0.5.94\" is not a number",
-        "mdc-import: list.csv: 3 lines read, 1 solutions written, 2 left out (0 missing value, 1 uncertain value, 0 "
+        "mdc-import: list.csv: 3 lines read, 1 solution written, 2 left out (0 missing value, 1 uncertain value, 0 "
         "status, 1 unreadable)"},
        {{"out.cat", GOOD_LINE}, {"skipped.txt", "2 1 1 CAP uncertain=Vg\n3 1 2 CAP unreadable=q\n"}}},
       {"DerivedENamed", {"--derive-e", "list.csv"}, {{"list.csv", NO_E}}, {}, "", 0,
        "1 0 128.9 306.6 -8.2 22.2 0.602 0.7700534759358288 266.67 128.9 7.68 1\n",
        {"mdc-import: list.csv: line 1: e derived as 1 - q/a = 0.7700534759358288 (q 0.602, a 2.618)",
-        "mdc-import: list.csv: 1 lines read, 1 solutions written, 0 left out (0 missing value, 0 uncertain value, 0 "
+        "mdc-import: list.csv: 1 line read, 1 solution written, 0 left out (0 missing value, 0 uncertain value, 0 "
         "status, 0 unreadable), 1 with e derived from q and a"},
        {}},
 
@@ -148,8 +148,10 @@ std::vector<e2e_row> rows() {
        {{"list.csv", LIST}, {"out.cat", OLD}}},
       {"StandardOutputAppendsToTheList", {"list.csv"}, {{"list.csv", LIST}}, {}, ">>list.csv", 2, std::nullopt,
        {"mdc-import: list.csv: the catalogue on standard output would overwrite the list"}, {{"list.csv", LIST}}},
-      {"StandardOutputIsTheOutput", {"list.csv", "-o", "out.cat"}, list_and_old, {}, ">>out.cat", 2, std::nullopt,
-       {"mdc-import: out.cat: the catalogue would overwrite standard output"}, {{"list.csv", LIST}, {"out.cat", OLD}}},
+      {"StandardOutputIsTheOutput", {"list.csv", "--skipped", "out.cat"}, list_and_old, {}, ">>out.cat", 2,
+       std::nullopt,
+       {"mdc-import: out.cat: the list of solutions left out would overwrite the catalogue on standard output"},
+       {{"list.csv", LIST}, {"out.cat", OLD}}},
       {"StandardOutputFull", {"list.csv"}, {{"list.csv", LIST}}, {}, ">/dev/full", 2, std::nullopt,
        {"mdc-import: standard output: write failed: No space left on device"}, {}},
       {"DevicesMayBeNamed", {"list.csv", "-o", "/dev/null", "--skipped", "/dev/null"}, {{"list.csv", LIST}}, {}, "", 0,
@@ -215,7 +217,7 @@ std::map<std::string, std::vector<std::string>> list_by_key(const std::string& t
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> fields;
-    for (const std::string_view f : met::mdc::split_fields(line)) fields.emplace_back(met::mdc::trimmed(f));
+    for (const std::string_view f : met::shower_list::split_fields(line)) fields.emplace_back(met::shower_list::trimmed(f));
     const std::string key = fields.at(0) + " " + fields.at(1) + " " + fields.at(2);
     EXPECT_TRUE(by_key.emplace(key, fields).second) << key;
   }
@@ -282,14 +284,15 @@ TEST(RealList, EveryValueReadsBackAsTheListWritesIt) {
   const std::string text = read_file(REAL_LIST);
   ASSERT_EQ(count_lines(text), 1782u) << "the copy of the list in examples/mdc";  // no line feed after the last
 
-  const met::mdc::import_result plain = met::mdc::import_list("streamfulldata.csv", text, {});
-  EXPECT_EQ(plain.written, 1325u);
-  EXPECT_EQ(plain.faults, 0u);
+  using met::test_support::import_text;
+  const met::test_support::collected_import plain = import_text("streamfulldata.csv", text);
+  EXPECT_EQ(plain.counts.written, 1325u);
+  EXPECT_EQ(plain.counts.faults, 0u);
   expect_read_back(text, plain.catalogue, false);
 
-  const met::mdc::import_result all = met::mdc::import_list("streamfulldata.csv", text, {true, true, std::nullopt});
-  EXPECT_EQ(all.faults, 0u);
-  EXPECT_GT(all.written, plain.written);
+  const met::test_support::collected_import all = import_text("streamfulldata.csv", text, {true, true, std::nullopt});
+  EXPECT_EQ(all.counts.faults, 0u);
+  EXPECT_GT(all.counts.written, plain.counts.written);
   expect_read_back(text, all.catalogue, true);
 }
 

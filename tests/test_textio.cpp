@@ -261,23 +261,26 @@ TEST(FreeFormatReader, ReadExtent) {
     std::string input;
     int start_line, first_line, last_line;
     std::size_t filled, values_left;
-    bool slash, decimal_comma;
+    bool slash;
+    std::string decimal_comma;  // the number a decimal comma split
     std::string last_value, attached;
     std::vector<int> item_lines;
   };
   const std::vector<extent_case> cases = {
-      {"one line", "ii", "1 2\n", 1, 1, 1, 2, 0, false, false, "2", "", {1, 1}},
-      {"values left, slash and remark counted alike", "ii", "1 2 3,4 ;5 / six\n", 1, 1, 1, 2, 4, false, false, "2", "",
+      {"one line", "ii", "1 2\n", 1, 1, 1, 2, 0, false, "", "2", "", {1, 1}},
+      {"values left, slash and remark counted alike", "ii", "1 2 3,4 ;5 / six\n", 1, 1, 1, 2, 4, false, "", "2", "",
        {1, 1}},
-      {"over lines after blank ones", "iii", "\n\n 1\n\n2 3 4\n", 1, 3, 5, 3, 1, false, false, "3", "", {3, 5, 5}},
-      {"a comma and a digit after a number", "r", "1,5 x\n", 1, 1, 1, 1, 2, false, false, "1", ",5", {1}},
-      {"a decimal comma after a blank", "ii", "1 122,3 x\n", 1, 1, 1, 2, 2, false, true, "122", ",3", {1, 1}},
-      {"commas alone", "ii", "1,2,3\n", 1, 1, 1, 2, 1, false, false, "2", ",3", {1, 1}},
-      {"a name cut at a slash", "t", "out/b.tab\n", 1, 1, 1, 1, 1, false, false, "out", "/b.tab", {1}},
-      {"a slash ends the read", "iii", "7 / 8 9\n", 1, 1, 1, 1, 2, true, false, "7", "", {1, 0, 0}},
-      {"null values fill nothing", "iii", ",2,,\n", 1, 1, 1, 3, 0, false, false, "2", ",,", {0, 1, 0}},
-      {"surplus copies", "ii", "5*1\n", 1, 1, 1, 2, 3, false, false, "5*1", "", {1, 1}},
-      {"quoted text", "t", "'a b'/x\n", 1, 1, 1, 1, 1, false, false, "'a b'", "/x", {1}},
+      {"over lines after blank ones", "iii", "\n\n 1\n\n2 3 4\n", 1, 3, 5, 3, 1, false, "", "3", "", {3, 5, 5}},
+      {"a decimal comma at the start of a line", "r", "1,5 x\n", 1, 1, 1, 1, 2, false, "1,5", "1", ",5", {1}},
+      {"a decimal comma after a blank", "ii", "1 122,3 x\n", 1, 1, 1, 2, 2, false, "122,3", "122", ",3", {1, 1}},
+      {"a decimal comma before the line end", "iii", "1 2,5\n7\n", 1, 1, 1, 3, 0, false, "2,5", "5", "", {1, 1, 1}},
+      {"a comma after the digits is no decimal comma", "ii", "1 122,3,4\n", 1, 1, 1, 2, 2, false, "", "122", ",3,4", {1, 1}},
+      {"commas alone", "ii", "1,2,3\n", 1, 1, 1, 2, 1, false, "", "2", ",3", {1, 1}},
+      {"a name cut at a slash", "t", "out/b.tab\n", 1, 1, 1, 1, 1, false, "", "out", "/b.tab", {1}},
+      {"a slash ends the read", "iii", "7 / 8 9\n", 1, 1, 1, 1, 2, true, "", "7", "", {1, 0, 0}},
+      {"null values fill nothing", "iii", ",2,,\n", 1, 1, 1, 3, 0, false, "", "2", ",,", {0, 1, 0}},
+      {"surplus copies", "ii", "5*1\n", 1, 1, 1, 2, 3, false, "", "5*1", "", {1, 1}},
+      {"quoted text", "t", "'a b'/x\n", 1, 1, 1, 1, 1, false, "", "'a b'", "/x", {1}},
   };
   for (const extent_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,7 +302,7 @@ TEST(FreeFormatReader, ReadExtent) {
     EXPECT_EQ(ex.filled, c.filled);
     EXPECT_EQ(ex.values_left, c.values_left);
     EXPECT_EQ(ex.slash, c.slash);
-    EXPECT_EQ(ex.decimal_comma, c.decimal_comma);
+    EXPECT_EQ(ex.decimal_comma.text, c.decimal_comma);
     EXPECT_EQ(ex.last_value, c.last_value);
     EXPECT_EQ(ex.attached, c.attached);
     EXPECT_EQ(ex.item_lines, c.item_lines);

@@ -1,11 +1,11 @@
-#include "mdc_import/list_layout.hpp"
+#include "shower_list/list_layout.hpp"
 
 #include <cctype>
 
 #include "common/run_stop.hpp"
 #include "common/textio.hpp"
 
-namespace met::mdc {
+namespace met::shower_list {
 
 namespace {
 
@@ -22,6 +22,8 @@ constexpr std::array<column_names, column_count> names{{
     {column::iau, "IAUNo", {"iauno", "iau", "iaunumber"}, true},
     {column::adno, "AdNo", {"adno"}, true},
     {column::code, "Code", {"code"}, false},
+    {column::name, "shower name", {"showername", "name"}, false},
+    {column::activity, "activity", {"activity"}, false},
     {column::status, "s", {"s", "status"}, false},
     {column::lasun, "LaSun", {"lasun", "ls"}, true},
     {column::ra, "Ra", {"ra"}, true},
@@ -33,6 +35,7 @@ constexpr std::array<column_names, column_count> names{{
     {column::peri, "peri", {"peri", "argperi"}, true},
     {column::node, "node", {"node"}, true},
     {column::inc, "inc", {"inc", "incl", "i"}, true},
+    {column::parent, "Parent body", {"parentbody", "parent"}, false},
 }};
 
 bool is_pad(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -77,7 +80,7 @@ std::string_view column_name(column c) { return names[static_cast<std::size_t>(c
 list_layout positional_layout() {
   list_layout layout;
   layout.fields = 26;
-  constexpr std::array<std::size_t, column_count> at{0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18};
+  constexpr std::array<std::size_t, column_count> at{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 22};
   for (std::size_t k = 0; k < column_count; ++k) layout.position[k] = at[k];
   return layout;
 }
@@ -104,12 +107,18 @@ std::optional<list_layout> heading_layout(std::string_view line) {
 
 std::vector<std::string_view> split_fields(std::string_view line) {
   std::vector<std::string_view> fields;
+  split_fields(line, fields);
+  return fields;
+}
+
+void split_fields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t start = 0;
   for (;;) {
     const std::size_t bar = line.find('|', start);
     if (bar == std::string_view::npos) {
       fields.push_back(line.substr(start));
-      return fields;
+      return;
     }
     fields.push_back(line.substr(start, bar - start));
     start = bar + 1;
@@ -148,4 +157,4 @@ std::optional<std::int32_t> plain_int32(std::string_view text) {
   return read_whole<std::int32_t>(text, "0123456789+-");
 }
 
-}  // namespace met::mdc
+}  // namespace met::shower_list

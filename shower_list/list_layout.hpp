@@ -13,11 +13,14 @@
 #include <string_view>
 #include <vector>
 
-namespace met::mdc {
+namespace met::shower_list {
 
-// The fields the importer uses. The nine from lasun to inc make a catalogue solution.
-enum class column : std::size_t { lp, iau, adno, code, status, lasun, ra, de, vg, a, q, e, peri, node, inc };
-inline constexpr std::size_t column_count = 15;
+// The fields a solution of the list exposes. The nine from lasun to inc make a catalogue
+// solution.
+enum class column : std::size_t {
+  lp, iau, adno, code, name, activity, status, lasun, ra, de, vg, a, q, e, peri, node, inc, parent
+};
+inline constexpr std::size_t column_count = 18;
 
 // The nine values of a catalogue solution, in the catalogue's order (LS RA DEC Vg q e peri
 // node inc).
@@ -25,7 +28,7 @@ inline constexpr std::array<column, 9> solution_columns{column::lasun, column::r
                                                         column::vg,    column::q,  column::e,
                                                         column::peri,  column::node, column::inc};
 
-// The field's name as the list's documentation writes it: "LaSun", "q".
+// The field's name as the list's documentation writes it: "LaSun", "q", "Parent body".
 std::string_view column_name(column c);
 
 // Where each used field stands in a line (counted from 0) and how many fields a line has.
@@ -37,7 +40,8 @@ struct list_layout {
 };
 
 // The layout of the list without a heading: 26 fields, LP IAUNo AdNo Code name activity s
-// LaSun Ra De dRa dDe Vg a q e peri node inc N Group CG parent remarks OTe references.
+// LaSun Ra De dRa dDe Vg a q e peri node inc N Group CG parent remarks OTe references
+// (counted from 0, the parent body is field 22).
 list_layout positional_layout();
 
 // The layout a heading line names, or nothing when the line is not a heading.
@@ -48,13 +52,15 @@ list_layout positional_layout();
 //
 // Notes: names are compared without case, blanks, dots, underscores and a trailing unit in
 // parentheses or brackets ("Ra (deg)"), and a few usual spellings are taken (IAU for
-// IAUNo, LS for LaSun, Dec for De, i and incl for inc, status for s). The first field of a
-// name counts when it appears twice. Code, s and a may be absent: the importer then takes
-// them as blank.
+// IAUNo, LS for LaSun, Dec for De, i and incl for inc, status for s, shower name for name,
+// parent body for parent). The first field of a name counts when it appears twice. Code,
+// name, activity, s, a and parent may be absent: they then read as blank.
 std::optional<list_layout> heading_layout(std::string_view line);
 
 // The fields of a line: the text between the '|', not yet trimmed.
 std::vector<std::string_view> split_fields(std::string_view line);
+// The same into fields, whose storage is kept from line to line.
+void split_fields(std::string_view line, std::vector<std::string_view>& fields);
 
 // A field without its padding (blanks, tabs, carriage returns) at both ends.
 std::string_view trimmed(std::string_view field);
@@ -85,4 +91,4 @@ list_value judge_real(std::string_view field);
 // nothing.
 std::optional<std::int32_t> plain_int32(std::string_view text);
 
-}  // namespace met::mdc
+}  // namespace met::shower_list
