@@ -207,9 +207,9 @@ struct bad_input {
   std::optional<std::string> catalogue = std::nullopt;   // showers.cat; nullopt: none
   std::function<void(const fs::path&)> prepare = {};     // more setup after the earlier run's files
   int status;
-  std::vector<std::string> err_has;  // one piece of each line on standard error, in order; none: it stays empty
-  long out_lines;                    // lines on standard output; -1: not counted
-  std::vector<file_expectation> files;
+  std::vector<std::string> err_has = {};  // one piece of each line on standard error, in order; none: it stays empty
+  long out_lines = 0;                // lines on standard output; -1: not counted
+  std::vector<file_expectation> files = {};
   // The same run written plainly, which must give the same outputs and standard output; its
   // standard error may only lack lines (the warnings of what is not plain).
   std::optional<plain_run> same_as = std::nullopt;
