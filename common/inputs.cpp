@@ -298,37 +298,4 @@ std::vector<shower_record> load_catalogue(record_reader& in, run_warnings& warni
   return catalogue;
 }
 
-// ---------------------------------------------------------------------------------------
-// Without warnings.
-
-radiants_parameters read_radiants_parameters(const std::string& file_name) {
-  run_warnings dropped(0);
-  return read_radiants_parameters(file_name, dropped);
-}
-
-elements_parameters read_elements_parameters(const std::string& file_name) {
-  run_warnings dropped(0);
-  return read_elements_parameters(file_name, dropped);
-}
-
-std::vector<shower_record> load_catalogue(const std::string& file_name) {
-  run_warnings dropped(0);
-  return load_catalogue(file_name, dropped);
-}
-
-radiants_parameters read_radiants_parameters(record_reader& in) {
-  run_warnings dropped(0);
-  return read_radiants_parameters(in, dropped);
-}
-
-elements_parameters read_elements_parameters(record_reader& in) {
-  run_warnings dropped(0);
-  return read_elements_parameters(in, dropped);
-}
-
-std::vector<shower_record> load_catalogue(record_reader& in) {
-  run_warnings dropped(0);
-  return load_catalogue(in, dropped);
-}
-
 }  // namespace met

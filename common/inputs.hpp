@@ -66,12 +66,4 @@ radiants_parameters read_radiants_parameters(textio::record_reader& in, run_warn
 elements_parameters read_elements_parameters(textio::record_reader& in, run_warnings& warnings);
 std::vector<shower_record> load_catalogue(textio::record_reader& in, run_warnings& warnings);
 
-// The same readings for callers that have no use for the warnings (tests, benchmarks).
-radiants_parameters read_radiants_parameters(const std::string& file_name = "inparams.rad");
-elements_parameters read_elements_parameters(const std::string& file_name = "inparams.ele");
-std::vector<shower_record> load_catalogue(const std::string& file_name);
-radiants_parameters read_radiants_parameters(textio::record_reader& in);
-elements_parameters read_elements_parameters(textio::record_reader& in);
-std::vector<shower_record> load_catalogue(textio::record_reader& in);
-
 }  // namespace met

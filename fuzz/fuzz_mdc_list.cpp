@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/inputs.hpp"
+#include "tests/input_readers.hpp"
 #include "common/run_stop.hpp"
 #include "tests/list_import_support.hpp"
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   met::textio::record_reader in("fuzz.cat", r.catalogue);
   try {
-    const std::vector<met::shower_record> records = met::load_catalogue(in);
+    const std::vector<met::shower_record> records = met::test_support::load_catalogue(in);
     check(records.size() == n.written);
     for (const met::shower_record& s : records) {
       check(std::isfinite(s.ls) && std::isfinite(s.ra) && std::isfinite(s.dec) && std::isfinite(s.vg));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/inputs.hpp"
+#include "tests/input_readers.hpp"
 #include "common/run_stop.hpp"
 #include "common/run_warnings.hpp"
 #include "tests/file_test_support.hpp"
@@ -73,7 +74,7 @@ TEST_F(InputFiles, RadiantsParameters) {
                              "0\n"
                              "switch\n"
                              "1 log on\n");
-  const met::radiants_parameters r = met::read_radiants_parameters(p);
+  const met::radiants_parameters r = met::test_support::read_radiants_parameters(p);
   EXPECT_EQ(r.catalogue_file, "showers.cat");
   EXPECT_EQ(r.table_file, "result table.tab");
   EXPECT_EQ(r.deviation_file, "out/deviations, list;1.dev");  // trailing blanks are not part of a name
@@ -90,7 +91,7 @@ TEST_F(InputFiles, ElementsParametersWithLongNamesAndCrLf) {
                                      "2", "3.0d0", "-5"});
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const met::elements_parameters e = met::read_elements_parameters(file("inparams.ele", crlf));
+  const met::elements_parameters e = met::test_support::read_elements_parameters(file("inparams.ele", crlf));
   EXPECT_EQ(e.catalogue_file, long_name);
   EXPECT_EQ(e.table_file, "/tmp/some dir/elements table.tab");
   EXPECT_EQ(e.deviation_file, "dev.out");
@@ -147,14 +148,14 @@ TEST_F(InputFiles, ParameterFileFaults) {
   for (const fault_case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string p = file("inparams.rad", c.text);
-    EXPECT_EQ(fault_of([&] { met::read_radiants_parameters(p); }), c.radiants_message);
+    EXPECT_EQ(fault_of([&] { met::test_support::read_radiants_parameters(p); }), c.radiants_message);
   }
 
-  EXPECT_EQ(fault_of([&] { met::read_elements_parameters((dir_ / "inparams.ele").string()); }),
+  EXPECT_EQ(fault_of([&] { met::test_support::read_elements_parameters((dir_ / "inparams.ele").string()); }),
             "inparams.ele: cannot open: No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "inparams.ele"));
   // The elements file ends with a real where the radiants file has the switch.
-  EXPECT_EQ(met::read_elements_parameters(file("inparams.ele", with(7, "1.5"))).tol_i, 1.5);
+  EXPECT_EQ(met::test_support::read_elements_parameters(file("inparams.ele", with(7, "1.5"))).tol_i, 1.5);
 }
 
 // Values that the free-format rules read otherwise than they were meant are read as before,
@@ -190,7 +191,7 @@ TEST_F(InputFiles, ParameterWarnings) {
     for (std::string& w : got) w.erase(0, dir_.string().size() + 1);
     EXPECT_EQ(got, c.warnings);
     // Read as the free-format rules have it, warning or not.
-    const met::radiants_parameters plain = met::read_radiants_parameters(file("plain.rad", parameter_file(c.values)));
+    const met::radiants_parameters plain = met::test_support::read_radiants_parameters(file("plain.rad", parameter_file(c.values)));
     EXPECT_EQ(p.table_file, plain.table_file);
     EXPECT_EQ(p.tol_LS, plain.tol_LS);
     EXPECT_EQ(p.debug_flag, plain.debug_flag);
@@ -268,14 +269,14 @@ TEST_F(InputFiles, CatalogueLayoutsThatLoadAlike) {
   };
   for (const layout& l : layouts) {
     SCOPED_TRACE(l.what);
-    expect_same(met::load_catalogue(file("showers.cat", l.text)), {a, b});
+    expect_same(met::test_support::load_catalogue(file("showers.cat", l.text)), {a, b});
   }
 }
 
 TEST_F(InputFiles, CatalogueRecordsThatAreShortOrCut) {
   // Eleven values on the first line: its trailing_int is the first value of the next line,
   // the rest of which is lost; the third line loads normally.
-  expect_same(met::load_catalogue(file("eleven.cat",
+  expect_same(met::test_support::load_catalogue(file("eleven.cat",
                                        "1 2 3 4 5 6 7 8 9 10 11\n"
                                        "20 21 22 23 24 25 26 27 28 29 30 31\n"
                                        "40 41 42 43 44 45 46 47 48 49 50 51\n")),
@@ -283,7 +284,7 @@ TEST_F(InputFiles, CatalogueRecordsThatAreShortOrCut) {
 
   // Null values and a slash leave fields at zero, never at the previous record's values; a
   // record cut short by the end of the file is dropped.
-  expect_same(met::load_catalogue(file("nulls.cat",
+  expect_same(met::test_support::load_catalogue(file("nulls.cat",
                                        "1 2 3 4 5 6 7 8 9 10 11 12\n"
                                        "5 6,,8 9 10 11 12 13 14 15 16\n"
                                        "2*9 /\n"
@@ -292,8 +293,8 @@ TEST_F(InputFiles, CatalogueRecordsThatAreShortOrCut) {
               {shower(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12), shower(5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 16),
                shower(9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), shower(1, 1, 1, 2.5, 2.5, 0, 0, 0, 0, 0, 0, 0)});
 
-  EXPECT_TRUE(met::load_catalogue(file("empty.cat", "")).empty());
-  EXPECT_TRUE(met::load_catalogue(file("blank.cat", "\n  \n\r\n")).empty());
+  EXPECT_TRUE(met::test_support::load_catalogue(file("empty.cat", "")).empty());
+  EXPECT_TRUE(met::test_support::load_catalogue(file("blank.cat", "\n  \n\r\n")).empty());
 }
 
 // What the reader passes over is warned of, one line each, the records loaded as before.
@@ -361,7 +362,7 @@ TEST_F(InputFiles, CatalogueWarnings) {
     std::vector<std::string> lines = warnings.kept();
     for (std::string& w : lines) w.erase(0, dir_.string().size() + 1);
     EXPECT_EQ(lines, c.warnings);
-    expect_same(got, met::load_catalogue(p));
+    expect_same(got, met::test_support::load_catalogue(p));
   }
 
   // A warning on every line: all counted, the first twenty kept.
@@ -414,13 +415,13 @@ TEST_F(InputFiles, CatalogueFaults) {
   for (const fault_case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string p = file("c.cat", c.text);
-    EXPECT_EQ(fault_of([&] { met::load_catalogue(p); }), c.message);
+    EXPECT_EQ(fault_of([&] { met::test_support::load_catalogue(p); }), c.message);
   }
-  EXPECT_EQ(fault_of([&] { met::load_catalogue((dir_ / "missing.cat").string()); }),
+  EXPECT_EQ(fault_of([&] { met::test_support::load_catalogue((dir_ / "missing.cat").string()); }),
             "missing.cat: cannot open: No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.cat"));
   // A device that never ends is refused at the size limit, not read until memory runs out.
-  EXPECT_EQ(fault_of([&] { met::load_catalogue("/dev/zero"); }),
+  EXPECT_EQ(fault_of([&] { met::test_support::load_catalogue("/dev/zero"); }),
             "/dev/zero: too large: an input file may hold at most 64 MiB");
 }
 
@@ -430,7 +431,7 @@ TEST_F(InputFiles, CatalogueHasNoFixedLimit) {
   for (int k = 1; k <= n; ++k) {
     text += std::to_string(k) + " 0 1 2 3 4 5 6 7 8 9 " + std::to_string(-k) + "\n";
   }
-  const std::vector<shower_record> cat = met::load_catalogue(file("big.cat", text));
+  const std::vector<shower_record> cat = met::test_support::load_catalogue(file("big.cat", text));
   ASSERT_EQ(cat.size(), static_cast<std::size_t>(n));
   EXPECT_EQ(cat[4999].iau, 5000);
   EXPECT_EQ(cat[5000].iau, 5001);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/inputs.hpp"
+#include "tests/input_readers.hpp"
 #include "project_version.hpp"
 #include "shower_list/list_layout.hpp"
 #include "tests/file_test_support.hpp"
@@ -246,7 +247,7 @@ constexpr int CATALOGUE_FIELDS[12] = {1, 2, 7, 8, 9, 12, 14, 15, 16, 17, 18, 0};
 void expect_read_back(const std::string& list_text, const std::string& catalogue, bool derived) {
   const auto by_key = list_by_key(list_text);
   met::textio::record_reader in("mdc.cat", catalogue);
-  const std::vector<met::shower_record> records = met::load_catalogue(in);
+  const std::vector<met::shower_record> records = met::test_support::load_catalogue(in);
   std::istringstream lines(catalogue);
   std::size_t k = 0;
   std::size_t e_derived = 0;
