@@ -35,7 +35,13 @@ predicted = sk.ecliptic_from_equatorial(pred.ra_pred, pred.dec_pred, ls=pred.ls_
 
 fig, ax = plt.subplots(figsize=(11, 6), layout="constrained")
 colours = dict(zip("QBWAHP", plt.get_cmap("tab10").colors))
-x_obs, x_pred = observed.sun_centred_lon, predicted.sun_centred_lon
+
+
+def centred(lon):  # Sun-centred longitude relative to the apex (270 deg), in [-180, 180)
+    return (lon - 270 + 180) % 360 - 180
+
+
+x_obs, x_pred = centred(observed.sun_centred_lon), centred(predicted.sun_centred_lon)
 for m, colour in colours.items():
     rows = (pred.method == m).to_numpy()
     # Join each pair the short way; pairs across the map's edge are left unjoined.
@@ -48,13 +54,13 @@ ax.scatter(x_obs, observed.lat, s=10, facecolors="none", edgecolors="0.4", lw=0.
 top = cat.sort_values("separation", ascending=False).head(10)
 for k in top.index:
     ax.annotate(f"{cat.iau[k]}/{cat.adno[k]}", (x_obs[k], observed.lat[k]), fontsize=7, color="crimson")
-ax.set_xlim(360, 0)  # longitude grows to the left, as on the sky; the apex (270) left of centre
+ax.set_xlim(180, -180)  # longitude grows to the left, as on the sky; the apex in the middle
 ax.set_ylim(-90, 90)
-ax.set_xticks(range(0, 361, 30))
+ax.set_xticks(range(-180, 181, 30), [f"{(x + 270) % 360}" for x in range(-180, 181, 30)])
 ax.set_yticks(range(-90, 91, 30))
-ax.axvline(270, color="0.8", lw=0.8)
-ax.text(270, 86, "apex", ha="center", fontsize=8, color="0.4")
-ax.text(180, 86, "antihelion", ha="center", fontsize=8, color="0.4")
+for x, name in ((0, "apex"), (-90, "antihelion"), (90, "helion")):
+    ax.axvline(x, color="0.8", lw=0.8)
+    ax.text(x, 86, name, ha="center", fontsize=8, color="0.4")
 ax.set_xlabel("Sun-centred ecliptic longitude λ − λ☉ (deg)")
 ax.set_ylabel("ecliptic latitude β (deg)")
 ax.set_title(f"Published list of all meteor showers: {len(cat)} radiants, catalogue (rings) and predicted (dots)")

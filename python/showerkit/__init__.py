@@ -4,7 +4,7 @@ Every function calls the same compiled routines as the programs, so the same orb
 radiant gives the same bits. Array arguments accept anything numpy can convert (numbers,
 lists, numpy arrays, pandas Series) and are broadcast against each other; the computation
 releases the interpreter's lock and runs on ``threads`` worker threads (0: every CPU this
-process may run on), with the same result for every thread count.
+process may run on; at most 1024), with the same result for every thread count.
 
 Conventions (the programs'):
 

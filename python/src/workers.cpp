@@ -17,7 +17,7 @@ namespace py = pybind11;
 
 namespace met::python {
 
-unsigned worker_count(unsigned threads) { return threads != 0 ? threads : usable_cpus(); }
+unsigned worker_count(unsigned threads) { return std::min(threads != 0 ? threads : usable_cpus(), MAX_WORKERS); }
 
 void parallel_for(std::size_t n, unsigned threads, std::size_t block, const std::function<void(std::size_t)>& body) {
   if (n == 0) return;
@@ -59,15 +59,21 @@ void parallel_for(std::size_t n, unsigned threads, std::size_t block, const std:
 
   std::vector<std::thread> pool;
   pool.reserve(workers);
-  for (unsigned t = 0; t < workers; ++t) pool.emplace_back(work);
   auto join_all = [&] {
     for (std::thread& t : pool) t.join();
   };
+  try {
+    for (unsigned t = 0; t < workers; ++t) pool.emplace_back(work);
+  } catch (...) {
+    // The system would start no more threads: the rows run on those it started.
+    if (pool.empty()) throw;
+  }
+  const unsigned started = static_cast<unsigned>(pool.size());
 
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex);
-      if (finished_cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished == workers; })) break;
+      if (finished_cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished == started; })) break;
     }
     const py::gil_scoped_acquire gil;
     if (PyErr_CheckSignals() != 0) {

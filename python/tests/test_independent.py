@@ -102,17 +102,19 @@ def test_julian_and_calendar_date_against_astropy_over_the_proleptic_julian_cale
 
 def test_day_fractions_against_astropy():
     jd = 2451545.0 + rng.uniform(-1e6, 1e6, 20000)
-    t = Time(jd, format="jd", scale="tt")
     ours = showerkit.calendar_date(jd)
-    seconds = (showerkit.julian(ours.year, ours.month, ours.day) - jd) * 86400
-    # Measured: the round trip within 2.1e-5 s, the precision of a Julian date near 2.4e6.
-    assert np.abs(seconds).max() < 3e-5
-    ymdhms = t.ymdhms
+    # Measured: the round trip gives every Julian date back exactly; at most one unit in its
+    # last place is promised.
+    back = showerkit.julian(ours.year, ours.month, ours.day)
+    assert np.all(np.abs(back - jd) <= np.spacing(jd))
+    ymdhms = Time(jd, format="jd", scale="tt").ymdhms
     theirs = ymdhms["day"] + (ymdhms["hour"] * 3600 + ymdhms["minute"] * 60 + ymdhms["second"]) / 86400
     gregorian = jd >= 2299160.5
     assert np.array_equal(ours.year[gregorian], ymdhms["year"][gregorian])
-    # Measured: days with their fraction agree within 2.1e-5 s.
-    assert np.abs(ours.day[gregorian] - theirs[gregorian]).max() * 86400 < 3e-5
+    assert np.array_equal(ours.month[gregorian], ymdhms["month"][gregorian])
+    # Measured: the day with its fraction agrees within 6.2e-10 s, the resolution of a day of
+    # the month held in a double.
+    assert np.abs(ours.day[gregorian] - theirs[gregorian]).max() * 86400 < 1e-9
 
 
 def test_ecliptic_rotation_against_astropy_at_j2000():
