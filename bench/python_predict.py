@@ -1,9 +1,10 @@
 """Benchmark of showerkit.predict against the radiants program on the same orbits.
 
-Usage: /usr/bin/python3 bench/python_predict.py BUILD_DIR CATALOGUE [CATALOGUE ...]
+Usage: /usr/bin/python3 bench/python_predict.py BUILD_DIR PARAMETER_FILE CATALOGUE [CATALOGUE ...]
 
-For each catalogue (a file both read): the radiants program run on it in a scratch directory
-(log off, its outputs to files, standard output to /dev/null) on one core (taskset -c 0) and
+PARAMETER_FILE: an inparams.rad naming showers.cat, with the log off (bench/run_python.sh
+writes it with bench/parameters.sh). For each catalogue (a file both read): the radiants
+program run on it in a scratch directory (its outputs to files, standard output to /dev/null) on one core (taskset -c 0) and
 on every usable CPU, and showerkit.predict of the same orbits with the catalogue LS (the same
 computation per shower) with threads=1 on one core and threads=0 on every CPU. Each case is
 timed REPEATS times (default 3), in turn, and the medians are printed: wall-clock and CPU
@@ -28,28 +29,12 @@ from pathlib import Path
 import numpy as np
 import pandas as pd
 
-PARAMETERS = """Catalogue of the benchmark
-showers.cat
-Result table
-radiants.tab
-Deviation list
-radiants.dev
-Tolerance of LS, degrees
-5.0
-Tolerance of RA, degrees
-5.0
-Tolerance of DEC, degrees
-5.0
-Tolerance of Vg, km/s
-3.0
-Detailed log: 1 writes debug.d
-0
-"""
 
 
 def main() -> None:
     build = Path(sys.argv[1]).resolve()
-    catalogues = [Path(p).resolve() for p in sys.argv[2:]]
+    parameters = Path(sys.argv[2]).resolve()
+    catalogues = [Path(p).resolve() for p in sys.argv[3:]]
     repeats = int(os.environ.get("REPEATS", "3"))
     sys.path.insert(0, str(build / "python"))
     import showerkit
@@ -63,7 +48,7 @@ def main() -> None:
         with tempfile.TemporaryDirectory() as scratch:
             work = Path(scratch)
             shutil.copy(cat_path, work / "showers.cat")
-            (work / "inparams.rad").write_text(PARAMETERS)
+            shutil.copy(parameters, work / "inparams.rad")
             cat = showerkit.read_catalogue(work / "showers.cat")
             n = len(cat)
             orbit = [cat[c] for c in ("q", "e", "peri", "node", "incl")]

@@ -8,6 +8,7 @@
 #   (catalogue seed, default 20000101).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/parameters.sh"
 build=${BUILD_DIR:-$root/build-bench-python}
 count=${1:-40000}
 MET_WITH_PYTHON=1 bash "$root/scripts/setup.sh"
@@ -18,4 +19,6 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/met_python_bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 "$build/mdc-import" "$root/examples/mdc/streamfulldata.csv" -o "$scratch/published-list.cat" 2>/dev/null
 "$build/bench/gen_catalogue" "$count" "${SEED:-20000101}" >"$scratch/generated-$count.cat"
-/usr/bin/python3 "$root/bench/python_predict.py" "$build" "$scratch/published-list.cat" "$scratch/generated-$count.cat"
+write_parameters "$scratch" 0
+/usr/bin/python3 "$root/bench/python_predict.py" "$build" "$scratch/inparams.rad" \
+  "$scratch/published-list.cat" "$scratch/generated-$count.cat"
