@@ -25,43 +25,49 @@ std::string csv_number(double v) {
   return std::string(buf, r.ptr);
 }
 
-void csv_record::separate() {
-  if (!first_) line_ += ',';
-  first_ = false;
-}
-
 csv_record& csv_record::text(std::string_view s) {
-  separate();
-  line_ += csv_field(s);
+  values_.emplace_back(std::in_place_type<std::string>, s);
   return *this;
 }
 
 csv_record& csv_record::integer(std::int64_t v) {
-  separate();
-  line_ += std::to_string(v);
+  values_.emplace_back(std::in_place_type<std::int64_t>, v);
   return *this;
 }
 
 csv_record& csv_record::number(double v) {
-  separate();
-  line_ += csv_number(v);
+  values_.emplace_back(std::in_place_type<double>, v);
   return *this;
 }
 
 csv_record& csv_record::flag(bool v) {
-  separate();
-  line_ += v ? '1' : '0';
+  values_.emplace_back(std::in_place_type<bool>, v);
   return *this;
 }
 
 csv_record& csv_record::empty() {
-  separate();
+  values_.emplace_back();
   return *this;
 }
 
 csv_record& csv_record::number_or_empty(std::optional<double> v) { return v ? number(*v) : empty(); }
 
-std::string csv_record::str() const { return line_ + '\n'; }
+std::string csv_record::str() const {
+  struct field_text {
+    std::string& line;
+    void operator()(std::monostate) const {}
+    void operator()(std::int64_t v) const { line += std::to_string(v); }
+    void operator()(double v) const { line += csv_number(v); }
+    void operator()(bool v) const { line += v ? '1' : '0'; }
+    void operator()(const std::string& s) const { line += csv_field(s); }
+  };
+  std::string line;
+  for (std::size_t k = 0; k < values_.size(); ++k) {
+    if (k > 0) line += ',';
+    std::visit(field_text{line}, values_[k]);
+  }
+  return line + '\n';
+}
 
 void catalogue_header(csv_record& h) {
   for (const char* name : {"line", "iau", "adno", "ls", "ra", "dec", "vg", "q", "e", "peri", "node", "incl", "lp"})

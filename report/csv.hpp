@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "common/records.hpp"
 
@@ -21,7 +24,14 @@ std::string csv_field(std::string_view text);
 // "1.0000000000000001e-05", "1111"); NaN is "nan" and the infinities "inf" and "-inf".
 std::string csv_number(double v);
 
-// One record built field by field; str() ends it with a line feed.
+// One field of a record as its writer gave it, before it is turned into text: a value that
+// does not exist (empty), an integer, a number, a flag or a text. Readers of the record that
+// want the values themselves (the Python package) take them from here, so that they see
+// exactly what the CSV file shows.
+using csv_value = std::variant<std::monostate, std::int64_t, double, bool, std::string>;
+
+// One record built field by field; str() writes it, ending it with a line feed, and
+// values() gives its fields as they were given.
 class csv_record {
  public:
   csv_record& text(std::string_view s);
@@ -31,11 +41,10 @@ class csv_record {
   csv_record& empty();                           // a value that does not exist
   csv_record& number_or_empty(std::optional<double> v);
   std::string str() const;
+  std::span<const csv_value> values() const { return values_; }
 
  private:
-  void separate();
-  std::string line_;
-  bool first_ = true;
+  std::vector<csv_value> values_;
 };
 
 // The columns both programs' CSV files begin with: the shower's line in the catalogue and the

@@ -129,23 +129,27 @@ std::vector<table_column> elements_columns() {
 
 }  // namespace
 
-std::string elements_csv_header() {
+csv_record elements_csv_columns() {
   csv_record h;
   catalogue_header(h);
   for (const char* name : {"q_rec", "e_rec", "peri_rec", "node_rec", "incl_rec", "dq", "de", "dperi", "dnode", "dincl",
                            "out_q", "out_e", "out_peri", "out_node", "out_incl"})
     h.text(name);
-  return h.str();
+  return h;
 }
 
-std::string elements_csv_record(const elements_row& r) {
+std::string elements_csv_header() { return elements_csv_columns().str(); }
+
+csv_record elements_csv_values(const elements_row& r) {
   csv_record c;
   catalogue_fields(c, r.line, r.shower);
   for (const double v : r.computed) c.number(v);
   for (const double v : r.diff) c.number(v);
   for (const bool b : r.out) c.flag(b);
-  return c.str();
+  return c;
 }
+
+std::string elements_csv_record(const elements_row& r) { return elements_csv_values(r).str(); }
 
 std::string elements_html(const elements_run_info& info, std::span<const elements_row> rows) {
   std::string body;

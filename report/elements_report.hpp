@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/records.hpp"
+#include "report/csv.hpp"
 
 namespace met::report {
 
@@ -39,6 +40,10 @@ struct elements_run_info {
 // node_rec, incl_rec, dq, de, dperi, dnode, dincl, out_q, out_e, out_peri, out_node, out_incl.
 std::string elements_csv_header();
 std::string elements_csv_record(const elements_row& row);
+// The same header and record before they are turned into text: the names and the values
+// (the Python package reads them so).
+csv_record elements_csv_columns();
+csv_record elements_csv_values(const elements_row& row);
 
 std::string elements_html(const elements_run_info& info, std::span<const elements_row> rows);
 

@@ -128,7 +128,7 @@ std::vector<table_column> radiants_columns() {
 
 }  // namespace
 
-std::string radiants_csv_header(const std::array<char, method_columns>& letters) {
+csv_record radiants_csv_columns(const std::array<char, method_columns>& letters) {
   csv_record h;
   catalogue_header(h);
   for (const char* name : {"method", "solution", "ls_pred", "ra_pred", "dec_pred", "vg_pred", "d_pred", "dls", "dra",
@@ -137,10 +137,14 @@ std::string radiants_csv_header(const std::array<char, method_columns>& letters)
   for (const char letter : letters)
     for (int s = 1; s <= 2; ++s)
       for (const char* q : {"ls", "ra", "dec", "vg", "d"}) h.text(std::string(1, letter) + std::to_string(s) + "_" + q);
-  return h.str();
+  return h;
 }
 
-std::string radiants_csv_record(const radiants_row& r) {
+std::string radiants_csv_header(const std::array<char, method_columns>& letters) {
+  return radiants_csv_columns(letters).str();
+}
+
+csv_record radiants_csv_values(const radiants_row& r) {
   csv_record c;
   catalogue_fields(c, r.line, r.shower);
   if (r.has_prediction()) {
@@ -161,8 +165,10 @@ std::string radiants_csv_record(const radiants_row& r) {
         for (int k = 0; k < 5; ++k) c.empty();
       }
     }
-  return c.str();
+  return c;
 }
+
+std::string radiants_csv_record(const radiants_row& r) { return radiants_csv_values(r).str(); }
 
 std::string radiants_html(const radiants_run_info& info, std::span<const radiants_row> rows) {
   std::string body;

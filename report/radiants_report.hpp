@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/records.hpp"
+#include "report/csv.hpp"
 
 namespace met::report {
 
@@ -63,11 +64,15 @@ struct radiants_run_info {
 // out_ra, out_dec, out_vg, moid1, moid2, then for each method letter M and solution s
 // M{s}_ls, M{s}_ra, M{s}_dec, M{s}_vg, M{s}_d.
 std::string radiants_csv_header(const std::array<char, method_columns>& letters);
+// The same names as a record of texts, one per column (the Python package names its columns so).
+csv_record radiants_csv_columns(const std::array<char, method_columns>& letters);
 
 // One shower's record: the prediction, its change measure and the four deviations are
 // empty when no method had a solution, as are the five values of a solution that does not
 // exist and a closest approach not found within 100 au; the out_ flags are 1 or 0.
 std::string radiants_csv_record(const radiants_row& row);
+// The same record as its values, before they are turned into text.
+csv_record radiants_csv_values(const radiants_row& row);
 
 // The whole HTML report of a run.
 std::string radiants_html(const radiants_run_info& info, std::span<const radiants_row> rows);

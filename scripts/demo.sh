@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the three programs and runs them: both programs on
 # examples/, then the published list imported in examples/mdc/ and both programs on all of it.
-# Every run also writes its CSV file and HTML report beside its other outputs.
+# Every run also writes its CSV file and HTML report beside its other outputs. Last, the
+# Python package's worked example on the published list writes its sky map.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=OFF >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target radiants elements mdc-import
+MET_WITH_PYTHON=1 bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DMET_TESTS=OFF -DMET_PYTHON=ON >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target radiants elements mdc-import showerkit
 cd "$root/examples"
 echo "== elements --csv elements.csv --report elements.html (reads inparams.ele)"
 "$root/build/elements" --csv elements.csv --report elements.html
@@ -25,8 +26,13 @@ echo "== radiants on mdc.cat (one progress line per shower; the last three shown
 echo "== outputs in examples/mdc/:"
 ls -l mdc.cat skipped.txt *.tab *.dev debug.d *.csv *.html 2>/dev/null || true
 
+echo "== the Python package: predict the published list, map it, list the ten largest separations"
+PYTHONPATH="$root/build/python" PYTHONDONTWRITEBYTECODE=1 \
+  /usr/bin/python3 "$root/examples/showerkit_example.py" mdc.cat showerkit-sky-map.png
+
 echo "== reports: open these in a browser (each is one self-contained file)"
 for f in "$root/examples/radiants.html" "$root/examples/elements.html" \
          "$root/examples/mdc/radiants.html" "$root/examples/mdc/elements.html"; do
   echo "file://$f"
 done
+echo "== the Python example's figure: $root/examples/mdc/showerkit-sky-map.png"

@@ -14,6 +14,13 @@ if [ "${MET_WITH_BROWSER:-0}" = 1 ]; then
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
+# The Python package showerkit: Debian's interpreter with its headers, numpy, pandas, pytest
+# and pybind11, and for its tests and example matplotlib, astropy and ERFA (python3-erfa).
+if [ "${MET_WITH_PYTHON:-0}" = 1 ]; then
+  packages+=(python3-dev python3-numpy python3-pandas python3-pytest pybind11-dev python3-matplotlib
+             python3-astropy python3-erfa)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,573 @@
+"""showerkit: the computations of the meteor-shower programs `radiants` and `elements`.
+
+Every function calls the same compiled routines as the programs, so the same orbit or
+radiant gives the same bits. Array arguments accept anything numpy can convert (numbers,
+lists, numpy arrays, pandas Series) and are broadcast against each other; the computation
+releases the interpreter's lock and runs on ``threads`` worker threads (0: every CPU this
+process may run on; at most 1024), with the same result for every thread count.
+
+Conventions (the programs'):
+
+* Orbits: q perihelion distance (au), e eccentricity, peri argument of perihelion, node
+  longitude of the ascending node, incl inclination (degrees); heliocentric, ecliptic and
+  equinox J2000.0.
+* Radiants: ls solar longitude (deg), ra and dec (deg, equatorial J2000.0), vg geocentric
+  speed (km/s).
+* Results are pandas DataFrames, one row per (broadcast, flattened) input, whose last column
+  ``status`` is empty for a row computed in full and otherwise says why its computed values
+  are missing: an input that is not a finite number, or the message of a consistency check
+  that this one row failed (the programs would stop there). A call never fails for one row.
+* Columns named as in the programs' CSV files hold numbers as float64 (a value that does not
+  exist, such as a solution a method did not find: NaN) and texts as str (None where
+  missing); integers and flags of the catalogue record as int64 and bool, and computed ones
+  in pandas' nullable Int64 and boolean types (NA where missing), so that a column has the
+  same type whatever the rows hold.
+
+Bad arguments raise TypeError (not numbers) or ValueError (shapes that do not broadcast, a
+wrong number of orbit elements, a negative thread count); faults in files raise FileFault,
+which is both an OSError and a ValueError, with the program's message naming the file and
+the line.
+"""
+
+from __future__ import annotations
+
+import numbers
+import os
+import warnings
+from typing import Any
+
+import numpy as np
+import pandas as pd
+
+from . import _core
+from ._core import FileFault
+
+__all__ = [
+    "FileFault",
+    "CatalogueWarning",
+    "STATUS_COLUMN",
+    "predict",
+    "check_radiants",
+    "check_elements",
+    "orbit_from_radiant",
+    "dcrit",
+    "closest_approach",
+    "earth_state",
+    "julian",
+    "calendar_date",
+    "ecliptic_from_equatorial",
+    "read_catalogue",
+    "usable_cpus",
+]
+
+# The column that says why a row has no computed values.
+STATUS_COLUMN = "status"
+
+# The catalogue record, as both programs' CSV files begin: its integers and its numbers.
+_CATALOGUE_INTEGERS = ("line", "iau", "adno", "lp")
+_CATALOGUE_REALS = ("ls", "ra", "dec", "vg", "q", "e", "peri", "node", "incl")
+_ORBIT = ("q", "e", "peri", "node", "incl")
+
+# Tolerances used when a call gives none: those of the example parameter files.
+_RADIANTS_TOLERANCES = {"tol_ls": 1.0, "tol_ra": 1.0, "tol_dec": 1.0, "tol_vg": 1.0}
+_ELEMENTS_TOLERANCES = {"tol_q": 0.05, "tol_e": 0.05, "tol_peri": 5.0, "tol_node": 2.0, "tol_incl": 2.0}
+
+
+class CatalogueWarning(UserWarning):
+    """What the reading of a catalogue or parameter file passed over, as the programs warn."""
+
+
+# ---- arguments -------------------------------------------------------------------------
+
+
+def _threads(threads: Any) -> int:
+    if isinstance(threads, bool) or not isinstance(threads, numbers.Integral):
+        raise TypeError(f"threads must be an integer, not {type(threads).__name__}")
+    if threads < 0:
+        raise ValueError(f"threads must be 0 (all usable CPUs) or more, not {threads}")
+    return int(threads)
+
+
+def _real_array(name: str, value: Any) -> np.ndarray:
+    """value as a float64 array; TypeError for anything that is not real numbers."""
+    if value is None:
+        raise TypeError(f"{name} is missing (None)")
+    dtype = getattr(value, "dtype", None)
+    if isinstance(value, (pd.Series, pd.Index)) and dtype is not None and dtype.kind in "iuf":
+        # pandas' nullable types: a missing value becomes NaN.
+        return value.to_numpy(dtype=np.float64, na_value=np.nan)
+    arr = np.asarray(value)
+    if arr.dtype.kind in "iuf":
+        return arr.astype(np.float64, copy=False)
+    if arr.dtype.kind == "O":
+        try:
+            return arr.astype(np.float64)
+        except (TypeError, ValueError) as err:
+            raise TypeError(f"{name} must hold real numbers: {err}") from None
+    raise TypeError(f"{name} must hold real numbers, not values of type {arr.dtype}")
+
+
+def _integer_array(name: str, value: Any) -> np.ndarray:
+    """value as an int32 array: integers, or reals that are whole numbers within 32 bits."""
+    arr = np.asarray(value)
+    if arr.dtype.kind in "iu":
+        wide = arr.astype(np.int64)
+    else:
+        real = _real_array(name, arr)
+        if not np.all(np.isfinite(real)) or not np.all(real == np.floor(real)):
+            raise ValueError(f"{name} must hold whole numbers")
+        if np.any(np.abs(real) > 2.0**31):
+            raise ValueError(f"{name} lies outside the 32-bit integers")
+        wide = real.astype(np.int64)
+    info = np.iinfo(np.int32)
+    if np.any((wide < info.min) | (wide > info.max)):
+        raise ValueError(f"{name} lies outside the 32-bit integers")
+    return wide.astype(np.int32)
+
+
+def _broadcast(**arrays: np.ndarray) -> tuple[tuple[int, ...], dict[str, np.ndarray]]:
+    """The arrays broadcast against each other, each flattened (C order) and contiguous."""
+    try:
+        shape = np.broadcast_shapes(*(a.shape for a in arrays.values()))
+    except ValueError:
+        shapes = ", ".join(f"{k} {a.shape}" for k, a in arrays.items())
+        raise ValueError(f"the arguments do not broadcast to one shape: {shapes}") from None
+    flat = {k: np.ascontiguousarray(np.broadcast_to(a, shape)).reshape(-1) for k, a in arrays.items()}
+    return shape, flat
+
+
+def _index(args: tuple[Any, ...], n: int) -> pd.Index | None:
+    """The index of the first pandas Series among the arguments, when it fits the rows."""
+    for a in args:
+        if isinstance(a, pd.Series) and len(a) == n:
+            return a.index
+    return None
+
+
+def _frame(table: dict, index: pd.Index | None = None) -> pd.DataFrame:
+    data: dict[str, Any] = {}
+    for name, (kind, values, mask) in zip(table["names"], table["columns"]):
+        if mask is not None and kind == "integer":
+            data[name] = pd.arrays.IntegerArray(values, mask)
+        elif mask is not None and kind == "flag":
+            data[name] = pd.arrays.BooleanArray(values, mask)
+        else:
+            data[name] = values
+    if STATUS_COLUMN in data:
+        raise RuntimeError(f"a computed column is named {STATUS_COLUMN!r}, the name of the status column")
+    data[STATUS_COLUMN] = table["status"]
+    return pd.DataFrame(data, index=index, copy=False)
+
+
+def _warn(kept_and_count: tuple[list[str], int], stacklevel: int = 3) -> None:
+    kept, count = kept_and_count
+    for line in kept:
+        warnings.warn(line, CatalogueWarning, stacklevel=stacklevel)
+    if count > len(kept):
+        warnings.warn(f"{count} warnings in all; only the first {len(kept)} are shown", CatalogueWarning,
+                      stacklevel=stacklevel)
+
+
+def _orbit_columns(args: dict[str, Any]) -> tuple[tuple[int, ...], dict[str, np.ndarray]]:
+    return _broadcast(**{k: _real_array(k, v) for k, v in args.items()})
+
+
+# ---- the radiants program's computation ------------------------------------------------
+
+
+def predict(q, e, peri, node, incl, *, ls=None, threads: int = 0) -> pd.DataFrame:
+    """Theoretical radiant of each orbit by the six methods, as the radiants program predicts it.
+
+    For every orbit: the closest approach of each half of the orbit to the Earth's orbit over
+    the year 2000, the six methods in the order Q, B, W, A, H, P (each adjusts the orbit as
+    little as it can so that it meets the Earth's orbit, giving up to two solutions: 1 at the
+    node after perihelion, 2 at the node before it), and the solution with the smallest
+    change measure D as the prediction.
+
+    Parameters
+    ----------
+    q, e, peri, node, incl : array_like
+        The orbits: q (au), e, argument of perihelion, node, inclination (deg), ecliptic
+        J2000.0; broadcast against each other.
+    ls : array_like, optional
+        The observed solar longitude (deg) at which the Q- and B-methods take the Earth, as
+        the radiants program takes the catalogue's. Without it, each solution's Q and B
+        date is the date at which the Earth passes the longitude of that solution's node.
+    threads : int
+        Worker threads; 0: every usable CPU.
+
+    Returns
+    -------
+    DataFrame
+        The radiants CSV columns that belong to the prediction, named as there:
+        ``method, solution`` (the chosen method's letter and solution, ``'-'`` and NA when
+        no method found one), ``ls_pred, ra_pred, dec_pred, vg_pred`` (deg, km/s),
+        ``d_pred`` (its change measure), ``moid1, moid2`` (closest approach of the halves
+        after and before perihelion, au; NaN when none within 100 au), and for each method
+        M and solution s ``Ms_ls, Ms_ra, Ms_dec, Ms_vg, Ms_d`` (NaN where that solution
+        does not exist); then ``status``. With ``ls`` given, the values are those of the
+        radiants CSV for the same orbit and LS, bit for bit.
+    """
+    cols = {"q": q, "e": e, "peri": peri, "node": node, "incl": incl}
+    if ls is not None:
+        cols["ls"] = ls
+    threads = _threads(threads)
+    _, flat = _orbit_columns(cols)
+    table = _core.predict(flat["q"], flat["e"], flat["peri"], flat["node"], flat["incl"], flat.get("ls"), threads)
+    return _frame(table, _index(tuple(cols.values()), len(flat["q"])))
+
+
+def _catalogue_arrays(catalogue: pd.DataFrame) -> dict[str, np.ndarray]:
+    if not isinstance(catalogue, pd.DataFrame):
+        raise TypeError(f"a catalogue is a DataFrame or the path of a catalogue file, not {type(catalogue).__name__}")
+    n = len(catalogue)
+    missing = [c for c in ("iau", "adno") + _CATALOGUE_REALS if c not in catalogue.columns]
+    if missing:
+        raise ValueError(f"the catalogue lacks the column(s) {', '.join(missing)}")
+    out: dict[str, np.ndarray] = {}
+    for name in _CATALOGUE_INTEGERS:
+        if name in catalogue.columns:
+            out[name] = _integer_array(name, catalogue[name].to_numpy())
+        else:  # the position in the catalogue, and the unused trailing integer
+            out[name] = np.arange(1, n + 1, dtype=np.int32) if name == "line" else np.zeros(n, np.int32)
+    for name in _CATALOGUE_REALS:
+        out[name] = np.ascontiguousarray(_real_array(name, catalogue[name]))
+    return out
+
+
+def _catalogue_and_tolerances(catalogue, parameters, given: dict[str, Any], defaults: dict[str, float], reader):
+    """The catalogue's columns, its index and the tolerances of a check."""
+    tolerances = dict(defaults)
+    if parameters is not None:
+        if any(v is not None for v in given.values()):
+            raise ValueError("give the tolerances either in a parameter file or as arguments, not both")
+        named, values, warns = reader(os.fspath(parameters))
+        _warn(warns, stacklevel=4)
+        tolerances = dict(zip(defaults, values))
+        if catalogue is None:
+            catalogue = os.path.join(os.path.dirname(os.fspath(parameters)), named)
+    else:
+        for k, v in given.items():
+            if v is None:
+                continue
+            if isinstance(v, bool) or not isinstance(v, numbers.Real):
+                raise TypeError(f"{k} must be a real number, not {type(v).__name__}")
+            tolerances[k] = float(v)
+    if catalogue is None:
+        raise TypeError("a catalogue is needed (a DataFrame or a path), or a parameter file that names one")
+    if isinstance(catalogue, (str, os.PathLike)):
+        table, warns = _core.read_catalogue(os.fspath(catalogue))
+        _warn(warns, stacklevel=4)
+        frame = _frame(table)
+        return _catalogue_arrays(frame), None, list(tolerances.values())
+    arrays = _catalogue_arrays(catalogue)
+    return arrays, catalogue.index, list(tolerances.values())
+
+
+def check_radiants(catalogue=None, *, tol_ls=None, tol_ra=None, tol_dec=None, tol_vg=None, parameters=None,
+                   threads: int = 0) -> pd.DataFrame:
+    """What the radiants program computes for a catalogue: one row per shower, as its CSV file.
+
+    Each shower's radiant is predicted from its orbit (see `predict`, the Q- and B-methods
+    taking the catalogue LS) and compared with the catalogue radiant.
+
+    Parameters
+    ----------
+    catalogue : DataFrame or path, optional
+        A catalogue file, read as the programs read it (warnings as CatalogueWarning), or a
+        DataFrame with the columns ``iau, adno, ls, ra, dec, vg, q, e, peri, node, incl``
+        (those of `read_catalogue`; ``line`` and ``lp`` are taken when present). Without
+        it, the catalogue the parameter file names, in the parameter file's folder.
+    tol_ls, tol_ra, tol_dec, tol_vg : float, optional
+        Tolerances of LS, RA, DEC (deg) and Vg (km/s); 1.0 each when not given.
+    parameters : path, optional
+        A parameter file of the radiants program (inparams.rad) to take the tolerances
+        from, in place of the tol_ arguments.
+    threads : int
+        Worker threads; 0: every usable CPU.
+
+    Returns
+    -------
+    DataFrame
+        The columns of the radiants CSV file (``line, iau, ..., lp`` the catalogue record,
+        ``method, solution, ls_pred, ..., d_pred`` the prediction, ``dls, dra, ddec, dvg``
+        predicted minus catalogue, the ``out_`` flags of the deviation list, ``moid1,
+        moid2`` and every method's solutions), the same values bit for bit, then
+        ``status``. A shower whose computation fails a consistency check keeps its
+        catalogue columns and has the check's message as its status.
+    """
+    given = {"tol_ls": tol_ls, "tol_ra": tol_ra, "tol_dec": tol_dec, "tol_vg": tol_vg}
+    threads = _threads(threads)
+    arrays, index, tolerances = _catalogue_and_tolerances(catalogue, parameters, given, _RADIANTS_TOLERANCES,
+                                                          _core.read_radiants_parameters)
+    return _frame(_core.check_radiants(arrays, tolerances, threads), index)
+
+
+def check_elements(catalogue=None, *, tol_q=None, tol_e=None, tol_peri=None, tol_node=None, tol_incl=None,
+                   parameters=None, threads: int = 0) -> pd.DataFrame:
+    """What the elements program computes for a catalogue: one row per shower, as its CSV file.
+
+    Each shower's orbit is rebuilt from its radiant (see `orbit_from_radiant`) and compared
+    element by element with the catalogue orbit.
+
+    Parameters
+    ----------
+    catalogue : DataFrame or path, optional
+        As for `check_radiants`.
+    tol_q, tol_e, tol_peri, tol_node, tol_incl : float, optional
+        Tolerances of q (au), e, the argument of perihelion, the node and the inclination
+        (deg); when not given 0.05, 0.05, 5, 2 and 2.
+    parameters : path, optional
+        A parameter file of the elements program (inparams.ele) to take them from.
+    threads : int
+        Worker threads; 0: every usable CPU.
+
+    Returns
+    -------
+    DataFrame
+        The columns of the elements CSV file (the catalogue record, ``q_rec ... incl_rec``
+        the rebuilt orbit, ``dq ... dincl`` rebuilt minus catalogue, angles as plain
+        numbers, and the ``out_`` flags of the deviation list), the same values bit for
+        bit, then ``status``.
+    """
+    given = {"tol_q": tol_q, "tol_e": tol_e, "tol_peri": tol_peri, "tol_node": tol_node, "tol_incl": tol_incl}
+    threads = _threads(threads)
+    arrays, index, tolerances = _catalogue_and_tolerances(catalogue, parameters, given, _ELEMENTS_TOLERANCES,
+                                                          _core.read_elements_parameters)
+    return _frame(_core.check_elements(arrays, tolerances, threads), index)
+
+
+def orbit_from_radiant(ls, ra, dec, vg, *, threads: int = 0) -> pd.DataFrame:
+    """Heliocentric orbit of the meteoroids of an observed radiant, as the elements program rebuilds it.
+
+    The moment is the one at which the Earth's mean longitude equals LS + 180 deg; the
+    meteoroid is placed at the Earth and moves away from its radiant at the geocentric speed
+    Vg (taken as it stands, with no correction for the Earth's attraction).
+
+    Parameters
+    ----------
+    ls : array_like
+        Solar longitude of the observation (deg).
+    ra, dec : array_like
+        Radiant, equatorial J2000.0 (deg).
+    vg : array_like
+        Geocentric speed (km/s).
+
+    Returns
+    -------
+    DataFrame
+        ``q, e, peri, node, incl`` (au; deg, ecliptic J2000.0) and ``status``; the values of
+        the elements CSV's ``q_rec ... incl_rec`` for the same radiant.
+    """
+    args = (ls, ra, dec, vg)
+    threads = _threads(threads)
+    _, f = _broadcast(ls=_real_array("ls", ls), ra=_real_array("ra", ra), dec=_real_array("dec", dec),
+                      vg=_real_array("vg", vg))
+    return _frame(_core.orbit_from_radiant(f["ls"], f["ra"], f["dec"], f["vg"], threads), _index(args, len(f["ls"])))
+
+
+# ---- geometry ----------------------------------------------------------------------------
+
+
+def _orbit_array(name: str, orbits: Any) -> np.ndarray:
+    """Orbits as an array (..., 5) of q, e, peri, node, incl."""
+    if isinstance(orbits, pd.DataFrame):
+        missing = [c for c in _ORBIT if c not in orbits.columns]
+        if missing:
+            raise ValueError(f"{name} lacks the column(s) {', '.join(missing)}")
+        return np.stack([_real_array(c, orbits[c]) for c in _ORBIT], axis=-1)
+    arr = _real_array(name, orbits)
+    if arr.ndim == 0 or arr.shape[-1] != 5:
+        raise ValueError(f"{name} must hold orbits of 5 elements (q, e, peri, node, incl) along its last axis, "
+                         f"not an array of shape {arr.shape}")
+    return arr
+
+
+def _pair_criterion(criterion: str, orbit_a, orbit_b, threads) -> np.ndarray:
+    threads = _threads(threads)
+    a = _orbit_array("orbit_a", orbit_a)
+    b = _orbit_array("orbit_b", orbit_b)
+    try:
+        shape = np.broadcast_shapes(a.shape[:-1], b.shape[:-1])
+    except ValueError:
+        raise ValueError(f"the sets of orbits do not broadcast: {a.shape} and {b.shape}") from None
+    a2 = np.ascontiguousarray(np.broadcast_to(a, shape + (5,))).reshape(-1, 5)
+    b2 = np.ascontiguousarray(np.broadcast_to(b, shape + (5,))).reshape(-1, 5)
+    return _core.pair_criterion(criterion, a2, b2, threads).reshape(shape)
+
+
+def dcrit(orbit_a, orbit_b, *, threads: int = 0) -> np.ndarray:
+    """D-criterion of Southworth and Hawkins between two sets of orbits.
+
+    The dimensionless distance D built from the differences of q (au), e, the orbital planes
+    and the longitudes of perihelion, as the methods of the radiants program measure the
+    change of an orbit.
+
+    Parameters
+    ----------
+    orbit_a, orbit_b : array_like (..., 5) or DataFrame
+        Orbits along the last axis (q, e, peri, node, incl in au and deg), or DataFrames with
+        those columns; the leading shapes broadcast, so ``a[:, None]`` against ``b`` gives
+        every pair.
+
+    Returns
+    -------
+    ndarray
+        D for each pair, of the broadcast shape; NaN where an element is not a finite number.
+    """
+    return _pair_criterion("dcrit", orbit_a, orbit_b, threads)
+
+
+def closest_approach(q, e, peri, node, incl, *, threads: int = 0) -> pd.DataFrame:
+    """Closest approach of each half of an orbit to the Earth's orbit (minimum orbit intersection distance).
+
+    The Earth is taken over the year 2000 (2000 January 1.0 to 2001 January 1.0), as in the
+    radiants program; half 1 is searched from true anomaly 0 deg upwards (after perihelion),
+    half 2 from 359 deg downwards (before perihelion).
+
+    Returns
+    -------
+    DataFrame
+        ``moid1, moid2`` the smallest distance of each half (au; NaN when none within 100
+        au), as the radiants CSV gives them; ``jd1, jd2`` the Julian date of the Earth
+        position there; ``anomaly1, anomaly2`` the true anomaly of the orbit point (deg);
+        ``status``.
+    """
+    cols = {"q": q, "e": e, "peri": peri, "node": node, "incl": incl}
+    threads = _threads(threads)
+    _, f = _orbit_columns(cols)
+    table = _core.closest_approach(f["q"], f["e"], f["peri"], f["node"], f["incl"], threads)
+    return _frame(table, _index(tuple(cols.values()), len(f["q"])))
+
+
+# ---- the Earth, dates and directions -----------------------------------------------------
+
+
+def earth_state(jd, *, threads: int = 0) -> pd.DataFrame:
+    """Heliocentric position and velocity of the Earth, from the programs' series.
+
+    The series is a two-body ellipse whose mean elements drift secularly (no perturbations,
+    the Earth itself rather than the Earth-Moon barycentre); see README for its measured
+    agreement with a full theory.
+
+    Parameters
+    ----------
+    jd : array_like
+        Julian date (days).
+
+    Returns
+    -------
+    DataFrame
+        ``x, y, z`` (au) and ``vx, vy, vz`` (au/day), heliocentric ecliptic and equinox
+        J2000.0, and ``status``.
+    """
+    threads = _threads(threads)
+    arr = _real_array("jd", jd)
+    return _frame(_core.earth_state(np.ascontiguousarray(arr).reshape(-1), threads), _index((jd,), arr.size))
+
+
+def julian(year, month, day, *, threads: int = 0) -> np.ndarray:
+    """Julian date of a calendar date.
+
+    The Julian calendar up to 1582 October 4 and the Gregorian from 1582 October 15; years
+    before 1 are counted without a year 0 (-1 is 1 BC) in the Julian calendar carried back.
+
+    Parameters
+    ----------
+    year, month : array_like of int
+        Year (-1 is 1 BC) and month 1..12.
+    day : array_like
+        Day of the month with its fraction: 1.0 is 0h of the first day, 1.5 its noon.
+
+    Returns
+    -------
+    ndarray
+        Julian dates (days), of the broadcast shape.
+
+    Notes
+    -----
+    As the programs read them: a day that does not exist (1582 October 5..14) is counted
+    on as if the calendar had not changed; year 0 is read as a leap year beginning on 1 BC
+    December 31; a month outside 1..12 counts the months before it up to December at most.
+    """
+    threads = _threads(threads)
+    shape, f = _broadcast(year=_integer_array("year", year), month=_integer_array("month", month),
+                          day=_real_array("day", day))
+    return _core.julian(f["year"], f["month"], f["day"], threads).reshape(shape)
+
+
+def calendar_date(jd, *, threads: int = 0) -> pd.DataFrame:
+    """Calendar date of a Julian date, the inverse of `julian` for every date that exists.
+
+    Returns
+    -------
+    DataFrame
+        ``year`` (never 0; -1 is 1 BC), ``month`` (1..12), ``day`` (day of the month with
+        its fraction, 1.0 = 0h) and ``status``; Julian calendar before 1582 October 15,
+        Gregorian from then on. A whole day or a fraction of .25, .5 or .75 comes back
+        exactly. A Julian date that is not finite, or beyond a billion years, gives NA,
+        NA, NaN and a status.
+    """
+    threads = _threads(threads)
+    arr = _real_array("jd", jd)
+    return _frame(_core.calendar_date(np.ascontiguousarray(arr).reshape(-1), threads), _index((jd,), arr.size))
+
+
+def ecliptic_from_equatorial(ra, dec, *, ls=None, threads: int = 0) -> pd.DataFrame:
+    """Ecliptic longitude and latitude of equatorial directions, as the reports' sky maps place radiants.
+
+    The direction is turned about the equinox through the obliquity of J2000.0, 23.439291
+    deg (the rotation the programs use throughout).
+
+    Parameters
+    ----------
+    ra, dec : array_like
+        Right ascension and declination, equatorial J2000.0 (deg).
+    ls : array_like, optional
+        The Sun's longitude at the time of each radiant (deg): adds the Sun-centred
+        longitude.
+
+    Returns
+    -------
+    DataFrame
+        ``lon`` in [0, 360) and ``lat`` (deg, ecliptic J2000.0); with ``ls``,
+        ``sun_centred_lon`` = lon - ls in [0, 360) (270 is the apex of the Earth's motion,
+        180 the antihelion, 0 the helion direction); ``status``.
+    """
+    args = (ra, dec) if ls is None else (ra, dec, ls)
+    threads = _threads(threads)
+    arrays = {"ra": _real_array("ra", ra), "dec": _real_array("dec", dec)}
+    if ls is not None:
+        arrays["ls"] = _real_array("ls", ls)
+    _, f = _broadcast(**arrays)
+    return _frame(_core.ecliptic(f["ra"], f["dec"], f.get("ls"), threads), _index(args, len(f["ra"])))
+
+
+# ---- files -------------------------------------------------------------------------------
+
+
+def read_catalogue(path) -> pd.DataFrame:
+    """A shower catalogue file, read as the programs read it.
+
+    Twelve values per shower separated by blanks or commas (IAU number, additional number,
+    LS, RA, DEC, Vg, q, e, peri, node, incl, a trailing integer); the warnings the programs
+    give (values after a record, a record cut short, values no shower can have) come as
+    CatalogueWarning, and the faults that end their run (a missing file, a value that is
+    not a number) raise FileFault naming the file and the line.
+
+    Returns
+    -------
+    DataFrame
+        ``line`` (position in the catalogue, 1-based), ``iau, adno, ls, ra, dec, vg, q, e,
+        peri, node, incl, lp``: the columns the CSV files begin with.
+    """
+    if not isinstance(path, (str, os.PathLike)):
+        raise TypeError(f"path must be a str or os.PathLike, not {type(path).__name__}")
+    table, warns = _core.read_catalogue(os.fspath(path))
+    _warn(warns)
+    return _frame(table).drop(columns=STATUS_COLUMN)
+
+
+def usable_cpus() -> int:
+    """The number of CPUs this process may run on: the worker threads of ``threads=0``."""
+    return _core.usable_cpus()

@@ -1,0 +1,578 @@
+// showerkit._core: the compiled half of the Python package. Every routine here takes
+// one-dimensional float64 (or int32) arrays of one length, already broadcast and checked by
+// the Python half (showerkit/__init__.py), copies them, releases the interpreter's lock,
+// computes every row on the worker threads with the very routines the programs call, and
+// returns its table (table.hpp) or array. The Python half turns the tables into data frames.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/calendar.hpp"
+#include "common/earth.hpp"
+#include "common/inputs.hpp"
+#include "common/ordered_pipeline.hpp"
+#include "common/records.hpp"
+#include "common/run_stop.hpp"
+#include "common/run_warnings.hpp"
+#include "elements/report_rows.hpp"
+#include "elements/shower_compute.hpp"
+#include "geometry/earth_window.hpp"
+#include "geometry/geometry.hpp"
+#include "geometry/orbit_from_radiant.hpp"
+#include "methods/prediction.hpp"
+#include "radiants/deviations.hpp"
+#include "radiants/radiants.hpp"
+#include "radiants/report_rows.hpp"
+#include "radiants/shower_compute.hpp"
+#include "report/csv.hpp"
+#include "report/elements_report.hpp"
+#include "report/radiants_report.hpp"
+#include "report/sky.hpp"
+#include "table.hpp"
+#include "workers.hpp"
+
+namespace py = pybind11;
+
+namespace met::python {
+
+namespace {
+
+using f64_array = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using i32_array = py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Rows computed a block at a time by the cheap element-wise routines; one block runs on the
+// calling thread.
+constexpr std::size_t CHEAP_BLOCK = 4096;
+
+std::vector<double> copy(const f64_array& a) { return std::vector<double>(a.data(), a.data() + a.size()); }
+std::vector<std::int32_t> copy(const i32_array& a) {
+  return std::vector<std::int32_t>(a.data(), a.data() + a.size());
+}
+
+// The length all inputs share; the Python half has broadcast them.
+std::size_t common_length(std::initializer_list<std::size_t> sizes) {
+  const std::size_t n = *sizes.begin();
+  for (const std::size_t s : sizes)
+    if (s != n) throw py::value_error("the input arrays differ in length");
+  return n;
+}
+template <class... Arrays>
+std::size_t common_length(const Arrays&... arrays) {
+  return common_length({static_cast<std::size_t>(arrays.size())...});
+}
+// The length of an optional input, or n when it is absent.
+std::size_t length_or(const std::optional<f64_array>& a, std::size_t n) {
+  return a ? static_cast<std::size_t>(a->size()) : n;
+}
+
+// The message of a failed consistency check as one line: its lines without their margins,
+// joined by blanks ("ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).").
+std::string status_of(const consistency_stop& stop) {
+  std::string out;
+  for (const std::string& line : stop.lines()) {
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const auto last = line.find_last_not_of(' ');
+    if (!out.empty()) out += ' ';
+    out += line.substr(first, last - first + 1);
+  }
+  return out;
+}
+
+// "not a finite number: q, e" for the inputs of a row that are NaN or infinite, or empty.
+std::string non_finite(std::initializer_list<std::pair<const char*, double>> inputs) {
+  std::string names;
+  for (const auto& [name, v] : inputs) {
+    if (std::isfinite(v)) continue;
+    names += names.empty() ? "not a finite number: " : ", ";
+    names += name;
+  }
+  return names;
+}
+
+std::array<char, method_count> method_letters() {
+  std::array<char, method_count> letters{};
+  for (std::size_t m = 0; m < method_count; ++m) letters[m] = method_table[m].letter;
+  return letters;
+}
+
+// The columns of the radiants CSV, by name.
+std::vector<std::string> radiants_columns() {
+  return column_names(report::radiants_csv_columns(method_letters()));
+}
+
+std::vector<column_kind> numbers(std::size_t n) { return std::vector<column_kind>(n, column_kind::number); }
+
+// A radiants row in which every value exists: a prediction, both closest approaches and
+// every method's two solutions; it gives the kinds of the radiants CSV columns.
+std::vector<column_kind> radiants_kinds() {
+  method_runs runs;
+  runs.completed = method_count;
+  runs.approaches.after_perihelion = approach_point{1, 1, 1};
+  runs.approaches.before_perihelion = approach_point{1, 1, 1};
+  for (method_result& r : runs.results)
+    for (method_solution* s : {&r.after_perihelion, &r.before_perihelion}) {
+      s->change = 0.1;
+      s->set_radiant(radiant_result{{1, 1, 1, 1, 1, 1}});
+    }
+  const prediction p;
+  const shower_record s;
+  const radiants_parameters par;
+  return column_kinds(report::radiants_csv_values(make_report_row(1, s, runs, p, compare_with_catalogue(s, p, par))));
+}
+
+std::vector<column_kind> elements_kinds() {
+  const shower_record s;
+  return column_kinds(report::elements_csv_values(make_report_row(1, s, orbit_outcome{})));
+}
+
+std::vector<column_kind> catalogue_kinds() {
+  report::csv_record c;
+  report::catalogue_fields(c, 1, shower_record{});
+  return column_kinds(c);
+}
+
+std::size_t catalogue_column_count() {
+  report::csv_record h;
+  report::catalogue_header(h);
+  return h.values().size();
+}
+
+// The columns of the radiants CSV that predict shows: every column but those of the
+// catalogue record and those that compare the prediction with the catalogue radiant. The
+// latter are found by the row writer itself: they are the columns whose value changes when
+// only the catalogue radiant changes, so that a comparison added to the CSV is left out here
+// without a list of names to keep in step.
+std::vector<std::size_t> prediction_columns() {
+  prediction p;
+  p.ls = 10;
+  p.ra = 20;
+  p.dec = 30;
+  p.vg = 40;
+  p.change = 0.1;
+  radiants_parameters par;
+  par.tol_LS = par.tol_RA = par.tol_DEC = par.tol_Vg = 1;
+  method_runs runs;
+  runs.completed = method_count;
+  auto values_for = [&](double ls, double ra, double dec, double vg) {
+    shower_record s;
+    s.ls = ls;
+    s.ra = ra;
+    s.dec = dec;
+    s.vg = vg;
+    return report::radiants_csv_values(make_report_row(1, s, runs, p, compare_with_catalogue(s, p, par)));
+  };
+  const report::csv_record near = values_for(p.ls, p.ra, p.dec, p.vg);
+  const report::csv_record far = values_for(200, 250, -60, 5);
+  std::vector<std::size_t> pick;
+  for (std::size_t j = catalogue_column_count(); j < near.values().size(); ++j)
+    if (near.values()[j] == far.values()[j]) pick.push_back(j);
+  return pick;
+}
+
+// ---- the radiants program's computation ----
+
+py::dict predict(const f64_array& q, const f64_array& e, const f64_array& peri, const f64_array& node,
+                 const f64_array& incl, const std::optional<f64_array>& ls, unsigned threads) {
+  const std::size_t n = common_length(q, e, peri, node, incl);
+  common_length({n, length_or(ls, n)});
+  static const std::vector<std::string> all = radiants_columns();
+  static const std::vector<column_kind> all_kinds = radiants_kinds();
+  static const std::vector<std::size_t> pick = prediction_columns();
+  std::vector<std::string> names;
+  std::vector<column_kind> kinds;
+  for (const std::size_t j : pick) {
+    names.push_back(all[j]);
+    kinds.push_back(all_kinds[j]);
+  }
+  table_store table(names, kinds, n);
+
+  const std::vector<double> vq = copy(q), ve = copy(e), vperi = copy(peri), vnode = copy(node), vincl = copy(incl);
+  const std::vector<double> vls = ls ? copy(*ls) : std::vector<double>();
+  {
+    const py::gil_scoped_release nogil;
+    const earth_window win = year_2000_window();
+    parallel_for(n, threads, 1, [&](std::size_t k) {
+      shower_record s;
+      s.orbit = orbit_elements{{vq[k], ve[k], vperi[k], vnode[k], vincl[k]}};
+      s.ls = ls ? vls[k] : NaN;
+      s.ra = s.dec = s.vg = NaN;
+      std::string bad = non_finite({{"q", vq[k]}, {"e", ve[k]}, {"peri", vperi[k]}, {"node", vnode[k]}, {"incl", vincl[k]}});
+      if (ls && bad.empty()) bad = non_finite({{"ls", s.ls}});
+      if (!bad.empty()) return table.set_status(k, bad);
+
+      const double jd_ls = ls ? jd_of_solar_longitude(s.ls) : 0.0;
+      const node_dates dates = ls ? node_dates{jd_ls, jd_ls} : node_passage_dates(s.orbit, win);
+      const method_runs runs = run_methods(s.orbit, dates, win);
+      if (runs.stop) return table.set_status(k, status_of(*runs.stop));
+      const std::optional<prediction> chosen = choose_prediction(runs.results);
+      const report::radiants_row row =
+          make_report_row(static_cast<std::int32_t>(k + 1), s, runs, chosen, shower_deviations{});
+      table.set_row(k, report::radiants_csv_values(row).values(), pick);
+    });
+  }
+  return table.to_python();
+}
+
+// The catalogue records given column by column (the Python half has checked the integers).
+struct catalogue_columns {
+  std::vector<std::int32_t> line, iau, adno, lp;
+  std::vector<double> ls, ra, dec, vg, q, e, peri, node, incl;
+
+  std::size_t size() const { return line.size(); }
+  shower_record record(std::size_t k) const {
+    shower_record s;
+    s.iau = iau[k];
+    s.adno = adno[k];
+    s.ls = ls[k];
+    s.ra = ra[k];
+    s.dec = dec[k];
+    s.vg = vg[k];
+    s.orbit = orbit_elements{{q[k], e[k], peri[k], node[k], incl[k]}};
+    s.trailing_int = lp[k];
+    return s;
+  }
+  std::string non_finite_fields(std::size_t k) const {
+    return non_finite({{"ls", ls[k]}, {"ra", ra[k]}, {"dec", dec[k]}, {"vg", vg[k]}, {"q", q[k]}, {"e", e[k]},
+                       {"peri", peri[k]}, {"node", node[k]}, {"incl", incl[k]}});
+  }
+};
+
+catalogue_columns catalogue_from(const py::dict& c) {
+  catalogue_columns out;
+  auto ints = [&](const char* name) { return copy(c[name].cast<i32_array>()); };
+  auto reals = [&](const char* name) { return copy(c[name].cast<f64_array>()); };
+  out.line = ints("line");
+  out.iau = ints("iau");
+  out.adno = ints("adno");
+  out.lp = ints("lp");
+  out.ls = reals("ls");
+  out.ra = reals("ra");
+  out.dec = reals("dec");
+  out.vg = reals("vg");
+  out.q = reals("q");
+  out.e = reals("e");
+  out.peri = reals("peri");
+  out.node = reals("node");
+  out.incl = reals("incl");
+  common_length({out.line.size(), out.iau.size(), out.adno.size(), out.lp.size(), out.ls.size(), out.ra.size(),
+                 out.dec.size(), out.vg.size(), out.q.size(), out.e.size(), out.peri.size(), out.node.size(),
+                 out.incl.size()});
+  return out;
+}
+
+// A row of which only the catalogue record is known: the catalogue columns, which both CSV
+// files begin with, and nothing else.
+void set_catalogue_only(table_store& table, std::size_t k, std::int32_t line, const shower_record& s,
+                        std::string status) {
+  report::csv_record c;
+  report::catalogue_fields(c, line, s);
+  table.set_row(k, c.values());
+  table.set_status(k, std::move(status));
+}
+
+py::dict check_radiants(const py::dict& catalogue, const std::array<double, 4>& tolerances, unsigned threads) {
+  const catalogue_columns cat = catalogue_from(catalogue);
+  radiants_parameters par;
+  par.tol_LS = tolerances[0];
+  par.tol_RA = tolerances[1];
+  par.tol_DEC = tolerances[2];
+  par.tol_Vg = tolerances[3];
+  table_store table(radiants_columns(), radiants_kinds(), cat.size(), catalogue_column_count());
+  {
+    const py::gil_scoped_release nogil;
+    const earth_window win = year_2000_window();
+    shower_settings settings;
+    settings.win = &win;
+    settings.par = &par;
+    settings.row = true;
+    parallel_for(cat.size(), threads, 1, [&](std::size_t k) {
+      const shower_record s = cat.record(k);
+      if (std::string bad = cat.non_finite_fields(k); !bad.empty())
+        return set_catalogue_only(table, k, cat.line[k], s, bad);
+      const shower_output out = compute_shower(cat.line[k], s, settings);
+      if (out.stop) return set_catalogue_only(table, k, cat.line[k], s, status_of(*out.stop));
+      table.set_row(k, report::radiants_csv_values(*out.row).values());
+    });
+  }
+  return table.to_python();
+}
+
+// ---- the elements program's computation ----
+
+py::dict check_elements(const py::dict& catalogue, const std::array<double, 5>& tolerances, unsigned threads) {
+  const catalogue_columns cat = catalogue_from(catalogue);
+  elements_parameters par;
+  par.tol_q = tolerances[0];
+  par.tol_e = tolerances[1];
+  par.tol_arg = tolerances[2];
+  par.tol_node = tolerances[3];
+  par.tol_i = tolerances[4];
+  table_store table(column_names(report::elements_csv_columns()), elements_kinds(), cat.size(),
+                    catalogue_column_count());
+  {
+    const py::gil_scoped_release nogil;
+    parallel_for(cat.size(), threads, 64, [&](std::size_t k) {
+      const shower_record s = cat.record(k);
+      if (std::string bad = cat.non_finite_fields(k); !bad.empty())
+        return set_catalogue_only(table, k, cat.line[k], s, bad);
+      try {
+        const orbit_outcome o = compute_orbit(s, par);
+        table.set_row(k, report::elements_csv_values(make_report_row(cat.line[k], s, o)).values());
+      } catch (const consistency_stop& stop) {
+        set_catalogue_only(table, k, cat.line[k], s, status_of(stop));
+      }
+    });
+  }
+  return table.to_python();
+}
+
+py::dict orbit_from_radiant_rows(const f64_array& ls, const f64_array& ra, const f64_array& dec, const f64_array& vg,
+                                 unsigned threads) {
+  const std::size_t n = common_length(ls, ra, dec, vg);
+  const std::vector<double> vls = copy(ls), vra = copy(ra), vdec = copy(dec), vvg = copy(vg);
+  table_store table({"q", "e", "peri", "node", "incl"}, numbers(5), n);
+  {
+    const py::gil_scoped_release nogil;
+    parallel_for(n, threads, CHEAP_BLOCK / 8, [&](std::size_t k) {
+      if (std::string bad = non_finite({{"ls", vls[k]}, {"ra", vra[k]}, {"dec", vdec[k]}, {"vg", vvg[k]}}); !bad.empty())
+        return table.set_status(k, bad);
+      try {
+        report::csv_record r;
+        for (const double v : orbit_from_radiant(vls[k], vra[k], vdec[k], vvg[k])) r.number(v);
+        table.set_row(k, r.values());
+      } catch (const consistency_stop& stop) {
+        table.set_status(k, status_of(stop));
+      }
+    });
+  }
+  return table.to_python();
+}
+
+// ---- geometry ----
+
+py::dict closest_approach(const f64_array& q, const f64_array& e, const f64_array& peri, const f64_array& node,
+                          const f64_array& incl, unsigned threads) {
+  const std::size_t n = common_length(q, e, peri, node, incl);
+  const std::vector<double> vq = copy(q), ve = copy(e), vperi = copy(peri), vnode = copy(node), vincl = copy(incl);
+  table_store table({"moid1", "moid2", "jd1", "jd2", "anomaly1", "anomaly2"}, numbers(6), n);
+  {
+    const py::gil_scoped_release nogil;
+    const earth_window win = year_2000_window();
+    parallel_for(n, threads, 1, [&](std::size_t k) {
+      std::string bad = non_finite({{"q", vq[k]}, {"e", ve[k]}, {"peri", vperi[k]}, {"node", vnode[k]}, {"incl", vincl[k]}});
+      if (!bad.empty()) return table.set_status(k, bad);
+      const closest_approaches a = approach(win, orbit_elements{{vq[k], ve[k], vperi[k], vnode[k], vincl[k]}});
+      report::csv_record r;
+      r.number_or_empty(a.after_perihelion ? std::optional(a.after_perihelion->dist_au) : std::nullopt);
+      r.number_or_empty(a.before_perihelion ? std::optional(a.before_perihelion->dist_au) : std::nullopt);
+      r.number_or_empty(a.after_perihelion ? std::optional(a.after_perihelion->jd) : std::nullopt);
+      r.number_or_empty(a.before_perihelion ? std::optional(a.before_perihelion->jd) : std::nullopt);
+      r.number_or_empty(a.after_perihelion ? std::optional(a.after_perihelion->anomaly_deg) : std::nullopt);
+      r.number_or_empty(a.before_perihelion ? std::optional(a.before_perihelion->anomaly_deg) : std::nullopt);
+      table.set_row(k, r.values());
+    });
+  }
+  return table.to_python();
+}
+
+// The criteria between two orbits, by name; the criteria of the parents matching join them here.
+using criterion = double (*)(const orbit_elements&, const orbit_elements&);
+criterion criterion_named(const std::string& name) {
+  if (name == "dcrit") return dcrit;
+  throw py::value_error("no orbit criterion named " + name);
+}
+
+// The criterion for every pair of rows of two (n, 5) arrays; NaN where an input is not a
+// finite number or a consistency check fails (which happens only for such inputs).
+py::array_t<double> pair_criterion(const std::string& name, const f64_array& a, const f64_array& b, unsigned threads) {
+  const criterion f = criterion_named(name);
+  if (a.ndim() != 2 || b.ndim() != 2 || a.shape(1) != 5 || b.shape(1) != 5 || a.shape(0) != b.shape(0))
+    throw py::value_error("two arrays of shape (n, 5) are needed");
+  const std::size_t n = static_cast<std::size_t>(a.shape(0));
+  const std::vector<double> va = copy(a), vb = copy(b);
+  std::vector<double> d(n, NaN);
+  {
+    const py::gil_scoped_release nogil;
+    parallel_for(n, threads, CHEAP_BLOCK, [&](std::size_t k) {
+      orbit_elements o1, o2;
+      for (std::size_t j = 0; j < 5; ++j) {
+        o1[j] = va[5 * k + j];
+        o2[j] = vb[5 * k + j];
+        if (!std::isfinite(o1[j]) || !std::isfinite(o2[j])) return;
+      }
+      try {
+        d[k] = f(o1, o2);
+      } catch (const consistency_stop&) {
+      }
+    });
+  }
+  return py::array_t<double>(static_cast<py::ssize_t>(n), d.data());
+}
+
+// ---- the Earth, dates and directions ----
+
+py::dict earth_state_rows(const f64_array& jd, unsigned threads) {
+  const std::vector<double> v = copy(jd);
+  table_store table({"x", "y", "z", "vx", "vy", "vz"}, numbers(6), v.size());
+  {
+    const py::gil_scoped_release nogil;
+    parallel_for(v.size(), threads, CHEAP_BLOCK, [&](std::size_t k) {
+      if (std::string bad = non_finite({{"jd", v[k]}}); !bad.empty()) return table.set_status(k, bad);
+      const earth_state s = earthrv(centuries_since_j2000(v[k]));
+      report::csv_record r;
+      r.number(s.x).number(s.y).number(s.z).number(s.vx).number(s.vy).number(s.vz);
+      table.set_row(k, r.values());
+    });
+  }
+  return table.to_python();
+}
+
+py::array_t<double> julian_dates(const i32_array& year, const i32_array& month, const f64_array& day, unsigned threads) {
+  const std::size_t n = common_length(year, month, day);
+  const std::vector<std::int32_t> y = copy(year), m = copy(month);
+  const std::vector<double> d = copy(day);
+  std::vector<double> jd(n);
+  {
+    const py::gil_scoped_release nogil;
+    parallel_for(n, threads, CHEAP_BLOCK, [&](std::size_t k) { jd[k] = julian(y[k], m[k], d[k]).jd; });
+  }
+  return py::array_t<double>(static_cast<py::ssize_t>(n), jd.data());
+}
+
+py::dict calendar_dates(const f64_array& jd, unsigned threads) {
+  const std::vector<double> v = copy(jd);
+  table_store table({"year", "month", "day"}, {column_kind::integer, column_kind::integer, column_kind::number},
+                    v.size());
+  {
+    const py::gil_scoped_release nogil;
+    parallel_for(v.size(), threads, CHEAP_BLOCK, [&](std::size_t k) {
+      const calendar_date c = invjul(v[k]);
+      report::csv_record r;
+      if (c.month == 0) {  // invjul's mark of a date it cannot give
+        r.empty().empty().empty();
+        table.set_status(k, std::isfinite(v[k]) ? "Julian date beyond a billion years" : "not a finite number: jd");
+      } else {
+        r.integer(c.year).integer(c.month).number(c.day);
+      }
+      table.set_row(k, r.values());
+    });
+  }
+  return table.to_python();
+}
+
+py::dict ecliptic_rows(const f64_array& ra, const f64_array& dec, const std::optional<f64_array>& ls, unsigned threads) {
+  const std::size_t n = common_length(ra, dec);
+  common_length({n, length_or(ls, n)});
+  const std::vector<double> vra = copy(ra), vdec = copy(dec);
+  const std::vector<double> vls = ls ? copy(*ls) : std::vector<double>();
+  std::vector<std::string> names{"lon", "lat"};
+  if (ls) names.push_back("sun_centred_lon");
+  table_store table(names, numbers(names.size()), n);
+  {
+    const py::gil_scoped_release nogil;
+    parallel_for(n, threads, CHEAP_BLOCK, [&](std::size_t k) {
+      std::string bad = non_finite({{"ra", vra[k]}, {"dec", vdec[k]}});
+      if (ls && bad.empty()) bad = non_finite({{"ls", vls[k]}});
+      if (!bad.empty()) return table.set_status(k, bad);
+      const report::ecliptic_direction d = report::ecliptic_from_equatorial(vra[k], vdec[k]);
+      report::csv_record r;
+      r.number(d.lon_deg).number(d.lat_deg);
+      if (ls) r.number(report::sun_centred_longitude(d.lon_deg, vls[k]));
+      table.set_row(k, r.values());
+    });
+  }
+  return table.to_python();
+}
+
+// ---- files ----
+
+py::dict catalogue_table(const std::vector<shower_record>& records) {
+  report::csv_record header;
+  report::catalogue_header(header);
+  const std::vector<column_kind> kinds = catalogue_kinds();
+  table_store table(column_names(header), kinds, records.size(), kinds.size());
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    report::csv_record r;
+    report::catalogue_fields(r, static_cast<std::int32_t>(k + 1), records[k]);
+    table.set_row(k, r.values());
+  }
+  return table.to_python();
+}
+
+py::tuple warnings_of(const run_warnings& w) { return py::make_tuple(w.kept(), w.count()); }
+
+// The catalogue as the programs load it, with the warnings of the reading.
+py::tuple read_catalogue(const std::string& path) {
+  run_warnings warnings;
+  std::vector<shower_record> records;
+  {
+    const py::gil_scoped_release nogil;
+    records = load_catalogue(path, warnings);
+  }
+  return py::make_tuple(catalogue_table(records), warnings_of(warnings));
+}
+
+// The catalogue file named in a parameter file and the tolerances it gives.
+py::tuple read_radiants_parameters(const std::string& path) {
+  run_warnings warnings;
+  const radiants_parameters p = met::read_radiants_parameters(path, warnings);
+  return py::make_tuple(p.catalogue_file, std::array<double, 4>{p.tol_LS, p.tol_RA, p.tol_DEC, p.tol_Vg},
+                        warnings_of(warnings));
+}
+
+py::tuple read_elements_parameters(const std::string& path) {
+  run_warnings warnings;
+  const elements_parameters p = met::read_elements_parameters(path, warnings);
+  return py::make_tuple(p.catalogue_file, std::array<double, 5>{p.tol_q, p.tol_e, p.tol_arg, p.tol_node, p.tol_i},
+                        warnings_of(warnings));
+}
+
+}  // namespace
+
+}  // namespace met::python
+
+PYBIND11_MODULE(_core, m) {
+  using namespace met::python;
+  namespace py = pybind11;
+  m.doc() = "The compiled core of showerkit; use the functions of the showerkit package.";
+
+  // A fault in an input file (missing, unreadable, a bad value): showerkit.FileFault, both an
+  // OSError and a ValueError so that either idiom catches it.
+  const py::tuple fault_bases = py::make_tuple(py::handle(PyExc_OSError), py::handle(PyExc_ValueError));
+  py::register_exception<met::file_fault>(m, "FileFault", fault_bases);
+
+  const py::arg_v no_ls("ls", std::nullopt);
+  m.def("predict", &predict, py::arg("q"), py::arg("e"), py::arg("peri"), py::arg("node"), py::arg("incl"), no_ls,
+        py::arg("threads"));
+  m.def("check_radiants", &check_radiants, py::arg("catalogue"), py::arg("tolerances"), py::arg("threads"));
+  m.def("check_elements", &check_elements, py::arg("catalogue"), py::arg("tolerances"), py::arg("threads"));
+  m.def("orbit_from_radiant", &orbit_from_radiant_rows, py::arg("ls"), py::arg("ra"), py::arg("dec"), py::arg("vg"),
+        py::arg("threads"));
+  m.def("closest_approach", &closest_approach, py::arg("q"), py::arg("e"), py::arg("peri"), py::arg("node"),
+        py::arg("incl"), py::arg("threads"));
+  m.def("pair_criterion", &pair_criterion, py::arg("name"), py::arg("a"), py::arg("b"), py::arg("threads"));
+  m.def("earth_state", &earth_state_rows, py::arg("jd"), py::arg("threads"));
+  m.def("julian", &julian_dates, py::arg("year"), py::arg("month"), py::arg("day"), py::arg("threads"));
+  m.def("calendar_date", &calendar_dates, py::arg("jd"), py::arg("threads"));
+  m.def("ecliptic", &ecliptic_rows, py::arg("ra"), py::arg("dec"), no_ls, py::arg("threads"));
+  m.def("read_catalogue", &read_catalogue, py::arg("path"));
+  m.def("read_radiants_parameters", &read_radiants_parameters, py::arg("path"));
+  m.def("read_elements_parameters", &read_elements_parameters, py::arg("path"));
+  m.def("usable_cpus", &met::usable_cpus);
+  m.attr("NO_SOLUTION_THRESHOLD") = met::NO_SOLUTION_THRESHOLD;
+}
