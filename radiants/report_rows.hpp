@@ -9,7 +9,7 @@
 #include "radiants/prediction.hpp"
 #include "radiants/shower_compute.hpp"
 #include "report/extra_outputs.hpp"
-#include "report/radiants_report.hpp"
+#include "radiants/radiants_report.hpp"
 
 namespace met {
 

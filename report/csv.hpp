@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/records.hpp"
+#include "report/identity.hpp"
 
 namespace met::report {
 
@@ -38,10 +39,11 @@ class csv_record {
   bool first_ = true;
 };
 
-// The columns both programs' CSV files begin with: the shower's line in the catalogue and the
-// record as the catalogue gives it (line, iau, adno, ls, ra, dec, vg, q, e, peri, node, incl,
-// lp).
+// The columns both programs' CSV files begin with: the shower's line in the catalogue, its
+// numbers and name, and the record as the catalogue gives it (line, iau, adno, code, name,
+// status, parent, ls, ra, dec, vg, q, e, peri, node, incl, lp); a part of the name that the
+// run does not know is an empty field.
 void catalogue_header(csv_record& h);
-void catalogue_fields(csv_record& c, std::int32_t line, const shower_record& s);
+void catalogue_fields(csv_record& c, std::int32_t line, const shower_record& s, const shower_identity& id);
 
 }  // namespace met::report

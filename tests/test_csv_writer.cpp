@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "report/csv.hpp"
-#include "report/elements_report.hpp"
-#include "report/radiants_report.hpp"
+#include "elements/elements_report.hpp"
+#include "radiants/radiants_report.hpp"
 
 namespace met::report {
 namespace {

@@ -54,7 +54,7 @@ struct run_result {
   std::string err;
 };
 
-run_result run_radiants_in(const fs::path& dir, const run_settings& settings, const report::extra_request& extras) {
+run_result run_radiants_in(const fs::path& dir, const run_settings& settings, const extra_request& extras) {
   const fs::path here = fs::current_path();
   fs::current_path(dir);
   testing::internal::CaptureStdout();
@@ -67,7 +67,7 @@ run_result run_radiants_in(const fs::path& dir, const run_settings& settings, co
   return r;
 }
 
-const report::extra_request both{"showers.csv", "report.html"};
+const extra_request both{"showers.csv", "report.html"};
 
 // The thirteen example showers, then a shower never within 100 au of the Earth (no method
 // has a solution, no closest approach) and a parabola whose Q-method lacks solution 1.
@@ -220,7 +220,7 @@ TEST(RadiantsExtras, ConsistencyStopWritesTheShowersBeforeIt) {
 TEST(RadiantsExtras, FaultsWritingThemAreFileFaults) {
   struct row {
     const char* what;
-    report::extra_request extras;
+    extra_request extras;
     const char* message;
   };
   for (const row& r : {row{"CSV in a missing directory", {"missing/out.csv", std::nullopt}, "radiants: missing/out.csv: "},
@@ -241,7 +241,7 @@ TEST(RadiantsExtras, FaultsWritingThemAreFileFaults) {
   }
 }
 
-run_result run_elements_in(const fs::path& dir, const report::extra_request& extras) {
+run_result run_elements_in(const fs::path& dir, const extra_request& extras) {
   const fs::path here = fs::current_path();
   fs::current_path(dir);
   testing::internal::CaptureStdout();
@@ -335,8 +335,8 @@ TEST(ElementsExtras, ConsistencyStopWritesTheShowersBeforeIt) {
 }
 
 TEST(ElementsExtras, FaultsWritingThemAreFileFaults) {
-  for (const report::extra_request& extras :
-       {report::extra_request{"/dev/full", std::nullopt}, report::extra_request{std::nullopt, "elements.dev"}}) {
+  for (const extra_request& extras :
+       {extra_request{"/dev/full", std::nullopt}, extra_request{std::nullopt, "elements.dev"}}) {
     scratch_dir dir("extras_ele_fault");
     write_file(dir.path / "inparams.ele", elements_parameters_text);
     write_file(dir.path / "showers.cat", "4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n");

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "report/elements_report.hpp"
+#include "elements/elements_report.hpp"
 #include "report/html.hpp"
 #include "report/markup.hpp"
-#include "report/radiants_report.hpp"
+#include "radiants/radiants_report.hpp"
 
 namespace met::report {
 namespace {

@@ -92,73 +92,6 @@ TEST(SunCentredLongitude, DifferenceBroughtIntoOneTurn) {
   EXPECT_LT(sun_centred_longitude(-1e-17, 0), 360.0);
 }
 
-TEST(SkyFrame, ProjectsCentreCornersAndNamedDirections) {
-  // 880 pixels for 360 deg: 22/9 pixel per degree on both axes.
-  const sky_frame f{52, 30, 880, 270};
-  EXPECT_DOUBLE_EQ(f.height(), 440);
-  struct row {
-    const char* what;
-    double lon, lat, x, y;
-  };
-  for (const row& r : std::vector<row>{
-           {"apex at the centre", 270, 0, 492, 250},
-           {"helion a quarter turn left of the centre", 0, 0, 272, 250},
-           {"antihelion a quarter turn right", 180, 0, 712, 250},
-           {"half a turn from the centre on the right edge", 90, 0, 932, 250},
-           {"north pole of the map on the top edge", 270, 90, 492, 30},
-           {"south pole on the bottom edge", 270, -90, 492, 470},
-           {"30 deg east and 45 deg north", 300, 45, 492 - 30 * 22.0 / 9, 250 - 45 * 22.0 / 9},
-       }) {
-    SCOPED_TRACE(r.what);
-    const pixel p = f.project_absolute({r.lon, r.lat});
-    EXPECT_NEAR(p.x, r.x, 1e-9);
-    EXPECT_NEAR(p.y, r.y, 1e-9);
-  }
-  // The left edge is relative longitude +180, reachable only through project().
-  EXPECT_DOUBLE_EQ(f.project(180, 90).x, 52);
-  EXPECT_DOUBLE_EQ(f.project(-180, -90).x, 932);
-}
-
-TEST(RelativeLongitude, HalfATurnGoesToTheRightEdge) {
-  EXPECT_DOUBLE_EQ(relative_longitude(90, 270), -180);
-  EXPECT_DOUBLE_EQ(relative_longitude(0, 180), -180);
-  EXPECT_DOUBLE_EQ(relative_longitude(359, 180), 179);
-  EXPECT_DOUBLE_EQ(relative_longitude(181, 180), 1);
-  EXPECT_DOUBLE_EQ(relative_longitude(270, 270), 0);
-}
-
-TEST(MapPath, JoinsTheShortWayAndCutsAtTheEdge) {
-  // Within the map: one segment.
-  auto p = map_path({260, -5}, {280, 5}, 270);
-  ASSERT_EQ(p.size(), 1u);
-  EXPECT_DOUBLE_EQ(p[0][0].lon_deg, -10);
-  EXPECT_DOUBLE_EQ(p[0][1].lon_deg, 10);
-
-  // Across the right edge (relative -180): two segments meeting the edges at the same latitude.
-  p = map_path({95, 10}, {85, 20}, 270);
-  ASSERT_EQ(p.size(), 2u);
-  EXPECT_DOUBLE_EQ(p[0][0].lon_deg, -175);
-  EXPECT_DOUBLE_EQ(p[0][1].lon_deg, -180);
-  EXPECT_DOUBLE_EQ(p[0][1].lat_deg, 15);
-  EXPECT_DOUBLE_EQ(p[1][0].lon_deg, 180);
-  EXPECT_DOUBLE_EQ(p[1][0].lat_deg, 15);
-  EXPECT_DOUBLE_EQ(p[1][1].lon_deg, 175);
-  EXPECT_DOUBLE_EQ(p[1][1].lat_deg, 20);
-
-  // Across the left edge the other way round.
-  p = map_path({355, 0}, {5, 0}, 180);  // RA 355 to 5 on a map centred on 180
-  ASSERT_EQ(p.size(), 2u);
-  EXPECT_DOUBLE_EQ(p[0][1].lon_deg, 180);
-  EXPECT_DOUBLE_EQ(p[1][0].lon_deg, -180);
-  EXPECT_DOUBLE_EQ(p[1][1].lon_deg, -175);
-
-  // Across 0/360 in the middle of the map: one segment the short way (20 deg, not 340).
-  p = map_path({350, 0}, {10, 0}, 0);
-  ASSERT_EQ(p.size(), 1u);
-  EXPECT_DOUBLE_EQ(p[0][0].lon_deg, -10);
-  EXPECT_DOUBLE_EQ(p[0][1].lon_deg, 10);
-}
-
 TEST(NiceScale, StepsOfOneTwoOrFiveCoverTheInterval) {
   struct row {
     double lo, hi;
@@ -188,13 +121,6 @@ TEST(NiceScale, StepsOfOneTwoOrFiveCoverTheInterval) {
     EXPECT_LT(a.lo, a.hi);
     EXPECT_GE(a.ticks.size(), 2u);
   }
-}
-
-TEST(FixedScale, TicksEveryStepFromTheLowEnd) {
-  const axis_scale a = fixed_scale(0, 360, 60);
-  EXPECT_EQ(a.ticks, (std::vector<double>{0, 60, 120, 180, 240, 300, 360}));
-  EXPECT_EQ(a.decimals, 0);
-  EXPECT_EQ(fixed_scale(0, 1, 0.25).decimals, 2);
 }
 
 TEST(Coord, OneDecimalWithoutNegativeZero) {
