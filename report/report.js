@@ -490,8 +490,8 @@
     unclip: function () { this.parts.push('</g>'); },
     svg: function (w, h, bg, title) {
       return '<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="' + w + '" height="' + h +
-        '" viewBox="0 0 ' + w + ' ' + h + '"><title>' + esc(title) + '</title><style>text{font-family:' + FONT +
-        '}<\/style><rect width="100%" height="100%" fill="' + bg + '"/>' + this.parts.join('') + '<\/svg>\n';
+        '" viewBox="0 0 ' + w + ' ' + h + '" font-family="' + esc(FONT) + '"><title>' + esc(title) +
+        '</title><rect width="100%" height="100%" fill="' + bg + '"/>' + this.parts.join('') + '<\/svg>\n';
     }
   };
 
@@ -738,7 +738,22 @@
     },
     downloadPng: function () {
       var fig = this;
-      var scale = 2;
+      this.renderTo(2).toBlob(function (b) { download(b, fig.name + '.png'); }, 'image/png');
+    },
+    // The printout shows the chart as an image of twice the screen's resolution in place of
+    // the canvases.
+    preparePrint: function () {
+      if (!this.width) return;
+      var img = this.el.querySelector('img.print-image');
+      if (!img) {
+        img = document.createElement('img');
+        img.className = 'print-image';
+        img.alt = this.spec.label || this.name;
+        this.el.querySelector('.canvas-box').after(img);
+      }
+      img.src = this.renderTo(2).toDataURL('image/png');
+    },
+    renderTo: function (scale) {
       var c = document.createElement('canvas');
       c.width = this.width * scale;
       c.height = this.height * scale;
@@ -752,7 +767,7 @@
       this.spec.draw(p, this, pal, false);
       this.hits = hits;
       if (state.selected !== null) this.spec.drawHighlight(p, this, pal, state.selected);
-      c.toBlob(function (b) { download(b, fig.name + '.png'); }, 'image/png');
+      return c;
     }
   };
 
@@ -1318,6 +1333,7 @@
     document.documentElement.classList.add('printing');
     renderBody();
     redrawFigures();
+    figures.forEach(function (f) { f.preparePrint(); });
   });
   window.addEventListener('afterprint', function () {
     state.printing = false;

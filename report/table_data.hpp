@@ -20,6 +20,10 @@ struct table_column {
   int mark = -1;           // bit of the row's mark mask that marks the value, -1: none
   bool hidden = false;     // in the data for charts and tooltips, not a column of the table
   std::string_view beside; // key of a value shown beside this one where its mark is set
+
+  table_column(std::string_view key, std::string_view label, std::string_view title, int decimals = -1, int flag = -1,
+               int mark = -1, bool hidden = false, std::string_view beside = {})
+      : key(key), label(label), title(title), decimals(decimals), flag(flag), mark(mark), hidden(hidden), beside(beside) {}
 };
 
 // One value of a row: an integer, a number to be shown with its column's decimals (nullopt

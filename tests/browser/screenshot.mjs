@@ -9,6 +9,7 @@
 //   --dark       the system prefers a dark colour scheme
 //   --print      the page as printed (print media; the page's own print preparation runs)
 //   --eval       JavaScript run in the page before the picture (for example a click)
+// OUT.pdf instead of OUT.png prints the page to PDF as the browser prints it (with --print).
 // playwright-core comes from tests/browser/node_modules (npm ci there first).
 import fs from 'node:fs';
 import os from 'node:os';
@@ -52,7 +53,10 @@ try {
   }
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const selector = opt.selector || (opt.full ? null : (await page.$('#fig-map')) ? '#fig-map' : null);
-  if (selector && !opt.full) {
+  if (out.endsWith('.pdf')) {
+    // As the browser prints it: A4 landscape, the page's print style sheet.
+    await page.pdf({ path: out, printBackground: true, preferCSSPageSize: true });
+  } else if (selector && !opt.full) {
     await page.locator(selector).first().screenshot({ path: out });
   } else {
     await page.screenshot({ path: out, fullPage: Boolean(opt.full) });
