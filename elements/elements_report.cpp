@@ -88,14 +88,14 @@ std::vector<table_column> elements_columns() {
   static constexpr std::array<int, 5> rec_marks{-1, E_REC_IMPOSSIBLE, -1, -1, -1};
   static constexpr std::array<int, 5> diff_marks{-1, -1, PERI_WRAP, NODE_WRAP, -1};
   static constexpr std::array<std::string_view, 5> beside{"", "", "dperi_reduced", "dnode_reduced", ""};
-  for (std::size_t j = 0; j < 5; ++j)
+  // Each element's catalogue value, computed value and difference side by side.
+  for (std::size_t j = 0; j < 5; ++j) {
     c.push_back({elements[j].key, elements[j].label, cat_titles[j], elements[j].decimals, -1, cat_marks[j]});
-  for (std::size_t j = 0; j < 5; ++j)
     c.push_back({rec_keys[j], rec_labels[j], "computed from the radiant", elements[j].decimals, static_cast<int>(j),
                  rec_marks[j]});
-  for (std::size_t j = 0; j < 5; ++j)
     c.push_back({diff_keys[j], diff_labels[j], "computed minus catalogue", elements[j].decimals, static_cast<int>(j),
                  diff_marks[j], false, beside[j]});
+  }
   c.push_back({"dperi_reduced", "\u0394\u03c9 \u00b1180", "difference of the argument of perihelion the short way round, deg",
                3, -1, -1, true});
   c.push_back({"dnode_reduced", "\u0394\u03a9 \u00b1180", "difference of the node the short way round, deg", 3, -1, -1,
@@ -221,9 +221,8 @@ std::string elements_html(const elements_run_info& info, std::span<const element
                                static_cast<long long>(s.adno)};
     append_identity(v, r.identity);
     for (const double x : {s.ls, s.ra, s.dec, s.vg}) v.push_back(std::optional<double>(x));
-    for (const double x : s.orbit) v.push_back(std::optional<double>(x));
-    for (const double x : r.computed) v.push_back(std::optional<double>(x));
-    for (const double x : r.diff) v.push_back(std::optional<double>(x));
+    for (std::size_t j = 0; j < 5; ++j)
+      for (const double x : {s.orbit[j], r.computed[j], r.diff[j]}) v.push_back(std::optional<double>(x));
     const reduced_angle_differences d = angle_differences_reduced(r);
     v.push_back(std::optional<double>(d.peri));
     v.push_back(std::optional<double>(d.node));

@@ -361,10 +361,13 @@
       none: get('--none'), ecliptic: get('--ecliptic'), ok: get('--ok'), wrap: get('--wrap'), band: get('--band'),
       halo: get('--halo'), method: {}
     };
+    var bg = /^#([0-9a-f]{6})$/i.exec(p.bg);
+    p.dark = bg ? hexToRgb(p.bg).reduce(function (a, b) { return a + b; }, 0) < 3 * 128 : false;
     'QBWAHP'.split('').forEach(function (m) { p.method[m] = get('--m' + m); });
     return p;
   }
 
+  var BATCH = 64;  // items per path: a path of thousands of parts is slower to fill than many small ones
   function CanvasPainter(ctx) { this.ctx = ctx; }
   CanvasPainter.prototype = {
     style: function (st) {
@@ -405,6 +408,34 @@
     },
     rect: function (x, y, w, h, st) {
       this.path([[x, y], [x + w, y], [x + w, y + h], [x, y + h]], Object.assign({ close: true }, st));
+    },
+    // Many markers of one style in one path: each item is a circle [x, y, r] or a polyline
+    // {pts, close}. One fill and one stroke for all of them is what keeps tens of thousands
+    // of markers quick to draw.
+    batch: function (items, st) {
+      var c = this.ctx;
+      for (var from = 0; from < items.length; from += BATCH) this.chunk(items, from, Math.min(items.length, from + BATCH), st);
+    },
+    chunk: function (items, from, to, st) {
+      var c = this.ctx;
+      c.beginPath();
+      for (var i = from; i < to; ++i) {
+        var it = items[i];
+        if (it.pts) {
+          c.moveTo(it.pts[0][0], it.pts[0][1]);
+          for (var k = 1; k < it.pts.length; ++k) c.lineTo(it.pts[k][0], it.pts[k][1]);
+          if (it.close) c.closePath();
+        } else if (it.shape === 'disc') {
+          c.moveTo(it.x + it.s, it.y);
+          c.arc(it.x, it.y, it.s, 0, 2 * Math.PI);
+        } else {
+          var t = TEMPLATES[it.shape];
+          c.moveTo(it.x + t[0] * it.s, it.y + t[1] * it.s);
+          for (var j = 2; j < t.length; j += 2) c.lineTo(it.x + t[j] * it.s, it.y + t[j + 1] * it.s);
+          c.closePath();
+        }
+      }
+      this.paint(st);
     },
     gradient: function (x, y, w, h, stops) {
       var g = this.ctx.createLinearGradient(x, 0, x + w, 0);
@@ -461,6 +492,20 @@
     circle: function (x, y, r, st) {
       this.parts.push('<circle cx="' + num(x) + '" cy="' + num(y) + '" r="' + r + '"' + this.attrs(st) + '/>');
     },
+    batch: function (items, st) {
+      if (!items.length) return;
+      var d = items.map(function (it) {
+        if (it.pts) return 'M' + it.pts.map(function (q) { return num(q[0]) + ',' + num(q[1]); }).join('L') + (it.close ? 'Z' : '');
+        if (it.shape === 'disc') {
+          return 'M' + num(it.x - it.s) + ',' + num(it.y) + 'a' + it.s + ',' + it.s + ' 0 1,0 ' + 2 * it.s + ',0a' +
+            it.s + ',' + it.s + ' 0 1,0 ' + -2 * it.s + ',0Z';
+        }
+        var t = TEMPLATES[it.shape], out = [];
+        for (var j = 0; j < t.length; j += 2) out.push(num(it.x + t[j] * it.s) + ',' + num(it.y + t[j + 1] * it.s));
+        return 'M' + out.join('L') + 'Z';
+      }).join('');
+      this.parts.push('<path d="' + d + '"' + this.attrs(st) + '/>');
+    },
     rect: function (x, y, w, h, st) {
       this.parts.push('<rect x="' + num(x) + '" y="' + num(y) + '" width="' + num(w) + '" height="' + num(h) + '"' +
         this.attrs(st) + '/>');
@@ -498,19 +543,34 @@
   // The marker shape of each method, so that methods differ in shape as well as colour.
   var SHAPES = { Q: 'square', B: 'diamond', W: 'triangle', A: 'triangle-down', H: 'cross', P: 'disc' };
   function drawShape(p, shape, x, y, s, st) {
-    var pts;
-    if (shape === 'disc') { p.circle(x, y, s, st); return; }
-    if (shape === 'square') { s *= 0.9; pts = [[x - s, y - s], [x + s, y - s], [x + s, y + s], [x - s, y + s]]; }
-    else if (shape === 'diamond') { s *= 1.25; pts = [[x, y - s], [x + s, y], [x, y + s], [x - s, y]]; }
-    else if (shape === 'triangle') { s *= 1.3; pts = [[x, y - s], [x + s * 0.95, y + s * 0.7], [x - s * 0.95, y + s * 0.7]]; }
-    else if (shape === 'triangle-down') { s *= 1.3; pts = [[x, y + s], [x + s * 0.95, y - s * 0.7], [x - s * 0.95, y - s * 0.7]]; }
-    else {
-      var a = s * 1.2, b = s * 0.42;
-      pts = [[x - b, y - a], [x + b, y - a], [x + b, y - b], [x + a, y - b], [x + a, y + b], [x + b, y + b], [x + b, y + a],
-        [x - b, y + a], [x - b, y + b], [x - a, y + b], [x - a, y - b], [x - b, y - b]];
-    }
-    p.path(pts, Object.assign({ close: true }, st));
+    p.batch([shapeItem(shape, x, y, s)], st);
   }
+  // A marker shape as a batch item.
+  // Outlines of the marker shapes for a size of 1, as (dx, dy) pairs.
+  var CROSS_A = 1.2, CROSS_B = 0.42;
+  var TEMPLATES = {
+    square: [-0.9, -0.9, 0.9, -0.9, 0.9, 0.9, -0.9, 0.9],
+    diamond: [0, -1.25, 1.25, 0, 0, 1.25, -1.25, 0],
+    triangle: [0, -1.3, 1.235, 0.91, -1.235, 0.91],
+    'triangle-down': [0, 1.3, 1.235, -0.91, -1.235, -0.91],
+    cross: [-CROSS_B, -CROSS_A, CROSS_B, -CROSS_A, CROSS_B, -CROSS_B, CROSS_A, -CROSS_B, CROSS_A, CROSS_B, CROSS_B, CROSS_B,
+      CROSS_B, CROSS_A, -CROSS_B, CROSS_A, -CROSS_B, CROSS_B, -CROSS_A, CROSS_B, -CROSS_A, -CROSS_B, -CROSS_B, -CROSS_B]
+  };
+  // A marker as a batch item: a disc or one of the outlines, centred on (x, y), of size s.
+  function shapeItem(shape, x, y, s) { return { shape: shape, x: x, y: y, s: s }; }
+
+  // Markers collected by style and drawn in batches, in the order of their rank.
+  function Batches() { this.groups = new Map(); }
+  Batches.prototype = {
+    add: function (rank, key, st, item) {
+      var g = this.groups.get(key);
+      if (!g) this.groups.set(key, g = { rank: rank, st: st, items: [] });
+      g.items.push(item);
+    },
+    draw: function (p) {
+      [...this.groups.values()].sort(function (a, b) { return a.rank - b.rank; }).forEach(function (g) { p.batch(g.items, g.st); });
+    }
+  };
 
   // A sequential colour scale (viridis), t in [0, 1].
   var VIRIDIS = ['#440154', '#482878', '#3e4989', '#31688e', '#26828e', '#1f9e89', '#35b779', '#6ece58', '#b5de2b', '#fde725'];
@@ -542,7 +602,8 @@
 
   // Common machinery of every chart. spec.layout(width) returns {height, plot: {x, y, w, h}};
   // spec.draw(painter, fig, pal) draws everything but the highlight; spec.drawHighlight
-  // draws the highlighted shower; fig.hits are the markers drawn, for the pointer.
+  // draws the highlighted shower; fig.hits are the markers drawn, for the pointer (x, y, line,
+  // x, y, line, ...).
   function Figure(el, spec, name) {
     var fig = this;
     this.el = el;
@@ -612,12 +673,13 @@
     // A grid of the markers drawn, 16 px cells, for the pointer.
     buildIndex: function () {
       var grid = new Map();
-      this.hits.forEach(function (h, i) {
-        var key = Math.floor(h[0] / 16) + ',' + Math.floor(h[1] / 16);
+      var h = this.hits;
+      for (var i = 0; i < h.length; i += 3) {
+        var key = Math.floor(h[i] / 16) * 4096 + Math.floor(h[i + 1] / 16);
         var list = grid.get(key);
         if (!list) grid.set(key, list = []);
         list.push(i);
-      });
+      }
       this.grid = grid;
     },
     // The shower whose marker lies nearest to (x, y), within 7 px.
@@ -626,12 +688,12 @@
       var gx = Math.floor(x / 16), gy = Math.floor(y / 16);
       for (var i = gx - 1; i <= gx + 1; ++i) {
         for (var j = gy - 1; j <= gy + 1; ++j) {
-          var list = this.grid.get(i + ',' + j);
+          var list = this.grid.get(i * 4096 + j);
           if (!list) continue;
           for (var n = 0; n < list.length; ++n) {
-            var h = this.hits[list[n]];
-            var d = (h[0] - x) * (h[0] - x) + (h[1] - y) * (h[1] - y);
-            if (d <= bestD) { bestD = d; best = h[2]; }
+            var h = list[n], hx = this.hits[h], hy = this.hits[h + 1];
+            var d = (hx - x) * (hx - x) + (hy - y) * (hy - y);
+            if (d <= bestD) { bestD = d; best = this.hits[h + 2]; }
           }
         }
       }
@@ -640,8 +702,8 @@
     // Client coordinates of a shower's marker (for tests and the keyboard): its last hit.
     screenPoint: function (line) {
       var b = this.overlay.getBoundingClientRect();
-      for (var i = this.hits.length - 1; i >= 0; --i) {
-        if (this.hits[i][2] === line) return { x: b.left + this.hits[i][0], y: b.top + this.hits[i][1] };
+      for (var i = this.hits.length - 3; i >= 0; i -= 3) {
+        if (this.hits[i + 2] === line) return { x: b.left + this.hits[i], y: b.top + this.hits[i + 1] };
       }
       return null;
     },
@@ -729,7 +791,10 @@
     svgText: function () {
       var p = new SvgPainter();
       var pal = palette();
+      var hits = this.hits;
+      this.hits = [];
       this.spec.draw(p, this, pal, false);
+      this.hits = hits;
       if (state.selected !== null) this.spec.drawHighlight(p, this, pal, state.selected);
       return p.svg(this.width, this.height, pal.bg, this.spec.label || this.name);
     },
@@ -764,6 +829,7 @@
       ctx.fillRect(0, 0, this.width, this.height);
       var p = new CanvasPainter(ctx);
       var hits = this.hits;
+      this.hits = [];
       this.spec.draw(p, this, pal, false);
       this.hits = hits;
       if (state.selected !== null) this.spec.drawHighlight(p, this, pal, state.selected);
@@ -856,8 +922,12 @@
     }
     // The path between two directions the short way in longitude, cut at the map's edge,
     // as pieces of screen points (curved where the projection bends it).
-    function pathPieces(fig, lon1, lat1, lon2, lat2) {
+    function pathPieces(fig, lon1, lat1, lon2, lat2, from, to) {
       var a1 = rel(lon1), span = wrapSpan(lon2 - lon1), a2 = a1 + span;
+      // Most joins are short and cross no edge: one straight piece between the markers.
+      if (from && a2 >= -180 && a2 <= 180 && (opts.projection === 'plate' || Math.max(Math.abs(span), Math.abs(lat2 - lat1)) <= 3)) {
+        return [[from, to]];
+      }
       var segs;
       if (a2 >= -180 && a2 <= 180) {
         segs = [[a1, lat1, a2, lat2]];
@@ -876,9 +946,16 @@
       });
     }
 
+    // The large values (the showers that disagree most) in the colour that stands out most
+    // against the background: the dark end of the scale on a light page, the bright end on
+    // a dark one.
+    function scaled(t, pal) {
+      t = Math.round(Math.max(0, Math.min(1, t)) * 32) / 32;  // 33 steps, so markers of one colour draw together
+      return viridis(pal.dark ? t : 1 - t);
+    }
     function colourOf(r, pal) {
-      if (opts.colour === 'vg') return viridis((r[col.vg] - 10) / 62);
-      if (opts.colour === 'sep') return r[col.sep] === null ? pal.none : viridis(r[col.sep] / sepTop);
+      if (opts.colour === 'vg') return scaled((r[col.vg] - 10) / 62, pal);
+      if (opts.colour === 'sep') return r[col.sep] === null ? pal.none : scaled(r[col.sep] / sepTop, pal);
       return pal.method[String(r[col.method]).charAt(0)] || pal.none;
     }
 
@@ -904,18 +981,19 @@
         var top = opts.colour === 'vg' ? 72 : sepTop;
         var lo = opts.colour === 'vg' ? 10 : 0;
         var title = opts.colour === 'vg' ? 'catalogue Vg (km/s)' : 'separation (deg)';
-        items.push({ text: title, w: 190, draw: function (p, x, y) {
-          var stops = VIRIDIS.map(function (c, i) { return [i / (VIRIDIS.length - 1), c]; });
+        items.push({ text: title, w: 186, draw: function (p, x, y) {
+          var stops = [];
+          for (var k = 0; k <= 10; ++k) stops.push([k / 10, scaled(k / 10, pal)]);
           p.gradient(x, y - 5, 150, 10, stops);
           p.rect(x, y - 5, 150, 10, { stroke: pal.frame, width: 0.8 });
           var t = niceTicks(lo, top, 4);
           t.ticks.forEach(function (v) {
-            if (v < lo || v > top) return;
+            if (v < lo || v > top + 1e-9) return;
             var tx = x + (v - lo) / (top - lo) * 150;
-            p.path([[tx, y + 5], [tx, y + 8]], { stroke: pal.fg, width: 1 });
+            p.path([[tx, y - 5], [tx, y - 8]], { stroke: pal.fg, width: 1 });
+            p.text(tx, y - 10, v.toFixed(t.decimals), { fill: pal.muted, size: 10, anchor: 'middle' });
           });
-          p.text(x, y - 8, lo.toFixed(0), { fill: pal.muted, size: 10 });
-          p.text(x + 150, y - 8, (opts.colour === 'sep' ? '\u2265 ' : '') + top.toFixed(opts.colour === 'sep' ? 1 : 0), { fill: pal.muted, size: 10, anchor: 'end' });
+          p.text(x + 154, y + 4, '\u2265' + top.toFixed(opts.colour === 'sep' ? 1 : 0), { fill: pal.muted, size: 10 });
         } });
       }
       return items;
@@ -925,7 +1003,7 @@
       label: 'Sky map of the catalogue and predicted radiants',
       opts: opts,
       layout: function (w) {
-        var left = 52, right = 18, top = 30, bottom = 44;
+        var left = 52, right = 18, top = 30, bottom = 52;
         var pw = w - left - right;
         var maxH = Math.max(300, (window.innerHeight || 900) - 230);
         if (pw / 2 > maxH) pw = 2 * maxH;
@@ -974,11 +1052,10 @@
             });
           }
         } else {
-          [[270, 'apex'], [180, 'antihelion'], [0, 'helion']].forEach(function (n) {
-            var q = spix(fig, rel(n[0]), 0);
+          [270, 180, 0].forEach(function (lon) {
+            var q = spix(fig, rel(lon), 0);
             p.path([[q[0] - 5, q[1]], [q[0] + 5, q[1]]], { stroke: pal.fg, width: 1.2 });
             p.path([[q[0], q[1] - 5], [q[0], q[1] + 5]], { stroke: pal.fg, width: 1.2 });
-            p.text(q[0] + 4, q[1] - 7, n[1], { fill: pal.fg, italic: true, size: 12, halo: pal.bg });
           });
         }
         // Markers of the showers the table's filter selects: without a prediction, faint, strong.
@@ -990,30 +1067,34 @@
           layers[!predicted ? 0 : isStrong(r) ? 2 : 1].push(r);
         });
         var drawn = 0, strong = layers[2].length;
+        var batches = new Batches();
         layers.forEach(function (layer, li) {
           var faint = li === 1;
           var alpha = faint ? 0.45 : 1;
+          var ringStyle = { fill: pal.ringFill, fillAlpha: alpha, stroke: faint ? pal.ring : pal.fg, width: faint ? 0.9 : 1.3, strokeAlpha: alpha };
           layer.forEach(function (r) {
             var c = coords(r);
             var a = spix(fig, rel(c[0]), c[1]);
             ++drawn;
+            fig.hits.push(a[0], a[1], r[col.line]);
             if (li === 0) {
-              p.circle(a[0], a[1], 3, { stroke: pal.none, width: 1, strokeAlpha: 0.8 });
-              fig.hits.push([a[0], a[1], r[col.line]]);
+              batches.add(0, 'none', { stroke: pal.none, width: 1, strokeAlpha: 0.8 }, shapeItem('disc', a[0], a[1], 3));
               return;
             }
             var colour = colourOf(r, pal);
-            pathPieces(fig, c[0], c[1], c[2], c[3]).forEach(function (piece) {
-              p.path(piece, { stroke: colour, width: faint ? 1 : 1.7, strokeAlpha: alpha });
-            });
-            p.circle(a[0], a[1], faint ? 2.6 : 3.2, { fill: pal.ringFill, fillAlpha: alpha, stroke: faint ? pal.ring : pal.fg, width: faint ? 0.9 : 1.3, strokeAlpha: alpha });
+            var shape = SHAPES[String(r[col.method]).charAt(0)] || 'disc';
             var b2 = spix(fig, rel(c[2]), c[3]);
-            drawShape(p, SHAPES[String(r[col.method]).charAt(0)] || 'disc', b2[0], b2[1], faint ? 3 : 3.8,
-              faint ? { fill: colour, fillAlpha: alpha } : { fill: colour, stroke: pal.fg, width: 1 });
-            fig.hits.push([a[0], a[1], r[col.line]]);
-            fig.hits.push([b2[0], b2[1], r[col.line]]);
+            var joinStyle = { stroke: colour, width: faint ? 1 : 1.7, strokeAlpha: alpha };
+            pathPieces(fig, c[0], c[1], c[2], c[3], a, b2).forEach(function (piece) {
+              batches.add(10 * li + 1, 'j' + li + colour, joinStyle, { pts: piece });
+            });
+            batches.add(10 * li + 2, 'r' + li, ringStyle, shapeItem('disc', a[0], a[1], faint ? 2.6 : 3.2));
+            batches.add(10 * li + 3, 's' + li + shape + colour, faint ? { fill: colour, fillAlpha: alpha } : { fill: colour, stroke: pal.fg, width: 1 },
+              shapeItem(shape, b2[0], b2[1], faint ? 3 : 3.8));
+            fig.hits.push(b2[0], b2[1], r[col.line]);
           });
         });
+        batches.draw(p);
         // Labels: the shown showers whose radiants lie farthest apart.
         var labelled = layers[1].concat(layers[2]).filter(function (r) { return r[col.sep] !== null; })
           .sort(function (x, y) { return y[col.sep] - x[col.sep] || x[col.line] - y[col.line]; }).slice(0, 15);
@@ -1030,34 +1111,65 @@
         // Tick labels along the edges (plate) or along the equator and the outline (Hammer-Aitoff).
         var lonTitle = sun ? '\u03bb \u2212 \u03bb\u2609 (Sun-centred ecliptic longitude, deg)' : 'right ascension (deg)';
         var latTitle = sun ? '\u03b2 (ecliptic latitude, deg)' : 'declination (deg)';
-        p.clip(P.x - 50, P.y - 4, P.w + 60, P.h + 26);
+        p.clip(P.x - 50, P.y - 4, P.w + 60, P.h + 36);
+        var NAMED = sun ? { 270: 'apex', 180: 'antihelion', 0: 'helion' } : {};
+        var zoomedHammer = opts.projection === 'hammer' && fig.k > 1;
         for (m = -180; m <= 180; m += 30) {
           var lon = ((centre() + m) % 360 + 360) % 360;
+          var name = NAMED[lon];
           var q;
           if (opts.projection === 'plate') {
             q = spix(fig, m, -90);
-            if (q[0] >= P.x - 1 && q[0] <= P.x + P.w + 1) p.text(q[0], P.y + P.h + 16, lon.toFixed(0), { fill: pal.muted, size: 11, anchor: 'middle' });
-          } else if (m > -180 && m < 180) {
+            if (q[0] >= P.x - 1 && q[0] <= P.x + P.w + 1) {
+              p.text(q[0], P.y + P.h + 15, lon.toFixed(0), { fill: pal.muted, size: 11, anchor: 'middle' });
+              if (name) p.text(q[0], P.y + P.h + 27, name, { fill: pal.fg, size: 11, anchor: 'middle', italic: true });
+            }
+          } else if (m > -180 && m < 180 && !zoomedHammer) {
             q = spix(fig, m, 0);
             p.text(q[0], q[1] + 13, lon.toFixed(0), { fill: pal.muted, size: 11, anchor: 'middle', halo: pal.bg });
+            if (name) p.text(q[0], q[1] + 25, name, { fill: pal.fg, size: 11, anchor: 'middle', italic: true, halo: pal.bg });
           }
         }
         for (b = -90; b <= 90; b += 30) {
           if (opts.projection === 'plate') {
             q = spix(fig, 180, b);
             if (q[1] >= P.y - 1 && q[1] <= P.y + P.h + 1) p.text(P.x - 6, q[1] + 4, b.toFixed(0), { fill: pal.muted, size: 11, anchor: 'end' });
-          } else if (Math.abs(b) < 90) {
+          } else if (Math.abs(b) < 90 && !zoomedHammer) {
             q = spix(fig, 180, b);
             p.text(q[0] - 5, q[1] + 4, b.toFixed(0), { fill: pal.muted, size: 11, anchor: 'end', halo: pal.bg });
           }
         }
         p.unclip();
-        p.text(P.x + P.w / 2, P.y + P.h + 34, lonTitle, { fill: pal.fg, size: 12, anchor: 'middle' });
+        // Zoomed into the Hammer-Aitoff map, the grid lines are labelled where they enter the
+        // plot: parallels at its left side, meridians at its bottom.
+        if (zoomedHammer) {
+          p.clip(P.x, P.y, P.w, P.h);
+          var inside = function (q) { return q[0] >= P.x && q[0] <= P.x + P.w && q[1] >= P.y && q[1] <= P.y + P.h; };
+          for (b = -60; b <= 60; b += 30) {
+            var first = null;
+            for (l = 180; l >= -180; l -= 1) {
+              q = spix(fig, l, b);
+              if (inside(q) && (!first || q[0] < first[0])) first = q;
+            }
+            if (first) p.text(first[0] + 3, first[1] - 3, b.toFixed(0) + '\u00b0', { fill: pal.muted, size: 11, halo: pal.bg });
+          }
+          for (m = -150; m <= 150; m += 30) {
+            var low = null;
+            for (b = -90; b <= 90; b += 1) {
+              q = spix(fig, m, b);
+              if (inside(q) && (!low || q[1] > low[1])) low = q;
+            }
+            lon = ((centre() + m) % 360 + 360) % 360;
+            if (low) p.text(low[0] + 3, low[1] - 4, lon.toFixed(0) + '\u00b0' + (NAMED[lon] ? ' ' + NAMED[lon] : ''), { fill: pal.muted, size: 11, halo: pal.bg });
+          }
+          p.unclip();
+        }
+        p.text(P.x + P.w / 2, P.y + P.h + (sun && opts.projection === 'plate' ? 44 : 34), lonTitle, { fill: pal.fg, size: 12, anchor: 'middle' });
         p.text(P.x - 36, P.y + P.h / 2, latTitle, { fill: pal.fg, size: 12, anchor: 'middle', rotate: -90 });
         p.text(P.x, P.y - 12, (sun ? 'Sun-centred ecliptic' : 'Equatorial') + ', ' +
           (opts.projection === 'hammer' ? 'Hammer-Aitoff (equal-area)' : 'equirectangular') + ' \u2014 ' + drawn +
           ' showers, ' + strong + ' strong', { fill: pal.muted, size: 12 });
-        drawLegend(p, this.legend, P.y + P.h + 48, pal);
+        drawLegend(p, this.legend, P.y + P.h + 56, pal);
         if (live) {
           var el = fig.el;
           el.dataset.drawn = drawn;
@@ -1157,28 +1269,28 @@
         }
         p.path([[px(fig, lo), py(fig, lo)], [px(fig, hi), py(fig, hi)]], { stroke: pal.fg, width: 1 });
         var drawn = 0, beyond = 0;
-        ['ok', 'wrap', 'out'].forEach(function (layer) {
-          view.forEach(function (r) {
-            var x = r[ix], y = r[iy];
-            if (typeof x !== 'number' || typeof y !== 'number' || !isFinite(x) || !isFinite(y)) return;
-            var cls = classOf(r);
-            if (cls !== layer) return;
-            var cx = Math.min(hi, Math.max(lo, x)), cy = Math.min(hi, Math.max(lo, y));
-            var inside = cx === x && cy === y;
-            var sx = px(fig, cx), sy = py(fig, cy);
-            ++drawn;
-            var colour = cls === 'ok' ? pal.ok : cls === 'wrap' ? pal.wrap : pal.out;
-            if (!inside) {
-              ++beyond;
-              p.circle(sx, sy, 3, { fill: pal.bg, stroke: colour, width: 1.5 });
-            } else if (cls === 'ok') {
-              p.circle(sx, sy, 2.6, { fill: colour, fillAlpha: 0.5 });
-            } else {
-              p.circle(sx, sy, 3, { fill: colour, stroke: cls === 'wrap' ? pal.fg : undefined, width: 0.8 });
-            }
-            fig.hits.push([sx, sy, r[col.line]]);
-          });
+        var batches = new Batches();
+        var RANK = { ok: 0, wrap: 1, out: 2 };
+        view.forEach(function (r) {
+          var x = r[ix], y = r[iy];
+          if (typeof x !== 'number' || typeof y !== 'number' || !isFinite(x) || !isFinite(y)) return;
+          var cls = classOf(r);
+          var cx = Math.min(hi, Math.max(lo, x)), cy = Math.min(hi, Math.max(lo, y));
+          var inside = cx === x && cy === y;
+          var sx = px(fig, cx), sy = py(fig, cy);
+          ++drawn;
+          var colour = cls === 'ok' ? pal.ok : cls === 'wrap' ? pal.wrap : pal.out;
+          if (!inside) {
+            ++beyond;
+            batches.add(10 + RANK[cls], 'off' + cls, { fill: pal.bg, stroke: colour, width: 1.5 }, shapeItem('disc', sx, sy, 3));
+          } else if (cls === 'ok') {
+            batches.add(0, 'ok', { fill: colour, fillAlpha: 0.5 }, shapeItem('disc', sx, sy, 2.6));
+          } else {
+            batches.add(RANK[cls], cls, { fill: colour, stroke: cls === 'wrap' ? pal.fg : undefined, width: 0.8 }, shapeItem('disc', sx, sy, 3));
+          }
+          fig.hits.push(sx, sy, r[col.line]);
         });
+        batches.draw(p);
         p.unclip();
         p.rect(P.x, P.y, P.w, P.h, { stroke: pal.frame, width: 1 });
         tx.ticks.forEach(function (t) {

@@ -292,7 +292,8 @@ TEST(ElementsHtml, DataHoldWhatThePlotsAreDrawnFrom) {
   EXPECT_NE(html.find("{\"key\":\"node\",\"rec\":\"node_rec\",\"label\":\"\u03a9\",\"unit\":\"deg\",\"tol\":1.000000,"
                       "\"flag\":3,\"wrap\":1,\"dec\":3,\"lo\":0,\"hi\":360,\"step\":60}"),
             std::string::npos);
-  EXPECT_NE(html.find(",0.95000,\"NaN\",171.000,"), std::string::npos);
+  // Each element's catalogue value, computed value and difference side by side.
+  EXPECT_NE(html.find(",0.90000,0.95000,0.00000,0.70000,\"NaN\",0.00000,170.000,171.000,0.000,"), std::string::npos);
   EXPECT_NE(html.find(",1,0]"), std::string::npos);  // shower 2: q out of tolerance, no mark
 }
 

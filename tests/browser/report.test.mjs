@@ -247,8 +247,10 @@ test('radiants report', async () => {
   assert.match(svg.name, /\.svg$/);
   const parsed = await page.evaluate((text) => {
     const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+    // Markers of one style are drawn as the parts of one path: count the parts.
+    const parts = [...doc.querySelectorAll('path')].reduce((n, p) => n + (p.getAttribute('d').match(/M/g) || []).length, 0);
     return { error: doc.querySelector('parsererror') !== null, root: doc.documentElement.localName,
-      ns: doc.documentElement.namespaceURI, marks: doc.querySelectorAll('circle, polygon').length };
+      ns: doc.documentElement.namespaceURI, marks: parts };
   }, svg.bytes.toString('utf8'));
   assert.deepEqual([parsed.error, parsed.root, parsed.ns], [false, 'svg', 'http://www.w3.org/2000/svg']);
   assert.ok(parsed.marks > data.rows.length, 'markers in the SVG: ' + parsed.marks);
