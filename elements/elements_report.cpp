@@ -232,17 +232,8 @@ std::string elements_html(const elements_run_info& info, std::span<const element
   data.add_member("marks", marks_json());
   data.add_member("plots", plots_json(info));
 
-  report_page page;
-  page.title = "Elements report: " + info.catalogue_file;
-  page.heading = "Elements: orbits rebuilt from the radiants";
-  page.catalogue_file = info.catalogue_file;
-  page.showers = rows.size();
-  page.stop = info.stop;
-  page.settings = {
-      {"catalogue", info.catalogue_file},
-      {"showers in the catalogue", std::to_string(info.catalogue_size)},
-      {"showers in this report", std::to_string(rows.size()) + (info.stop ? " (incomplete run)" : "")},
-  };
+  report_page page = run_page("Elements", "Elements: orbits rebuilt from the radiants", info.catalogue_file,
+                              info.catalogue_size, rows.size(), info.stop);
   for (std::size_t j = 0; j < 5; ++j)
     page.settings.push_back(
         {"tolerance " + std::string(elements[j].label), tolerance_text(info.tolerances[j], elements[j].unit)});

@@ -318,23 +318,16 @@ std::string radiants_html(const radiants_run_info& info, std::span<const radiant
   data.add_member("marks", marks_json());
   data.add_member("sky", sky_json(info));
 
-  report_page page;
-  page.title = "Radiants report: " + info.catalogue_file;
-  page.heading = "Radiants: prediction against catalogue";
-  page.catalogue_file = info.catalogue_file;
-  page.showers = rows.size();
-  page.stop = info.stop;
-  page.settings = {
-      {"catalogue", info.catalogue_file},
-      {"showers in the catalogue", std::to_string(info.catalogue_size)},
-      {"showers in this report", std::to_string(rows.size()) + (info.stop ? " (incomplete run)" : "")},
-      {"tolerance LS", tolerance_text(info.tol_ls, "deg")},
-      {"tolerance RA", tolerance_text(info.tol_ra, "deg")},
-      {"tolerance DEC", tolerance_text(info.tol_dec, "deg")},
-      {"tolerance Vg", tolerance_text(info.tol_vg, "km/s")},
-      {"date of the run", info.date},
-      {"program", info.program},
-  };
+  report_page page = run_page("Radiants", "Radiants: prediction against catalogue", info.catalogue_file,
+                              info.catalogue_size, rows.size(), info.stop);
+  page.settings.insert(page.settings.end(), {
+                                                {"tolerance LS", tolerance_text(info.tol_ls, "deg")},
+                                                {"tolerance RA", tolerance_text(info.tol_ra, "deg")},
+                                                {"tolerance DEC", tolerance_text(info.tol_dec, "deg")},
+                                                {"tolerance Vg", tolerance_text(info.tol_vg, "km/s")},
+                                                {"date of the run", info.date},
+                                                {"program", info.program},
+                                            });
   page.sections = body;
   page.glossary = radiants_glossary();
   page.data_json = data.json();

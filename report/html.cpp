@@ -67,6 +67,23 @@ std::string tolerance_text(double v, std::string_view unit) {
   return std::string(buf) + (unit.empty() ? "" : " ") + std::string(unit);
 }
 
+report_page run_page(std::string_view kind, std::string_view heading, const std::string& catalogue_file,
+                     std::size_t catalogue_size, std::size_t showers,
+                     const std::optional<std::vector<std::string>>& stop) {
+  report_page page;
+  page.title = std::string(kind) + " report: " + catalogue_file;
+  page.heading = heading;
+  page.catalogue_file = catalogue_file;
+  page.showers = showers;
+  page.stop = stop;
+  page.settings = {
+      {"catalogue", catalogue_file},
+      {"showers in the catalogue", std::to_string(catalogue_size)},
+      {"showers in this report", std::to_string(showers) + (stop ? " (incomplete run)" : "")},
+  };
+  return page;
+}
+
 std::string html_page(const report_page& page) {
   std::string body;
   body += "<header><h1>" + escape_markup(page.heading) + "</h1><p class=\"sub\">" + escape_markup(page.catalogue_file) +

@@ -41,6 +41,14 @@ struct report_page {
   std::string data_json;                // the report's data (report/table_data.hpp)
 };
 
+// The page of a run's report as far as both programs' pages agree: the window title
+// "<kind> report: <catalogue>", the heading, the catalogue, the notice of an incomplete run,
+// and the first settings (the catalogue, the showers in it and in the report); each program
+// adds its own settings, sections, glossary and data.
+report_page run_page(std::string_view kind, std::string_view heading, const std::string& catalogue_file,
+                     std::size_t catalogue_size, std::size_t showers,
+                     const std::optional<std::vector<std::string>>& stop);
+
 // The whole page: heading, the notice of an incomplete run, the run's settings, the
 // program's sections, the table of showers (filled by the script from the data), the
 // glossary, then the data as JSON in a script element of type application/json with the id
