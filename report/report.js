@@ -367,7 +367,7 @@
     return p;
   }
 
-  var BATCH = 64;  // items per path: a path of thousands of parts is slower to fill than many small ones
+  var BATCH = 256;  // items per path: a path of thousands of parts is slower to fill than many small ones
   function CanvasPainter(ctx) { this.ctx = ctx; }
   CanvasPainter.prototype = {
     style: function (st) {
@@ -1071,7 +1071,8 @@
         layers.forEach(function (layer, li) {
           var faint = li === 1;
           var alpha = faint ? 0.45 : 1;
-          var ringStyle = { fill: pal.ringFill, fillAlpha: alpha, stroke: faint ? pal.ring : pal.fg, width: faint ? 0.9 : 1.3, strokeAlpha: alpha };
+          // A faint ring is an outline alone: with tens of thousands of showers every fill counts.
+          var ringStyle = faint ? { stroke: pal.ring, width: 0.9, strokeAlpha: alpha } : { fill: pal.ringFill, stroke: pal.fg, width: 1.3 };
           layer.forEach(function (r) {
             var c = coords(r);
             var a = spix(fig, rel(c[0]), c[1]);
@@ -1085,9 +1086,13 @@
             var shape = SHAPES[String(r[col.method]).charAt(0)] || 'disc';
             var b2 = spix(fig, rel(c[2]), c[3]);
             var joinStyle = { stroke: colour, width: faint ? 1 : 1.7, strokeAlpha: alpha };
-            pathPieces(fig, c[0], c[1], c[2], c[3], a, b2).forEach(function (piece) {
-              batches.add(10 * li + 1, 'j' + li + colour, joinStyle, { pts: piece });
-            });
+            // A join shorter than the markers it joins is hidden under them: not drawn.
+            var dx = b2[0] - a[0], dy = b2[1] - a[1];
+            if (dx * dx + dy * dy > 16) {
+              pathPieces(fig, c[0], c[1], c[2], c[3], a, b2).forEach(function (piece) {
+                batches.add(10 * li + 1, 'j' + li + colour, joinStyle, { pts: piece });
+              });
+            }
             batches.add(10 * li + 2, 'r' + li, ringStyle, shapeItem('disc', a[0], a[1], faint ? 2.6 : 3.2));
             batches.add(10 * li + 3, 's' + li + shape + colour, faint ? { fill: colour, fillAlpha: alpha } : { fill: colour, stroke: pal.fg, width: 1 },
               shapeItem(shape, b2[0], b2[1], faint ? 3 : 3.8));
