@@ -1,6 +1,8 @@
 // Time headless Chromium takes to open HTML reports from disk: from the start of the
-// navigation until the page's script has built the table (html[data-ready]) and the page
-// has painted it, the median of several fresh loads. Not a test: it prints figures.
+// navigation until the page's script has built the table and drawn the charts
+// (html[data-ready]) and the page has painted them, the median of several fresh loads; and
+// the time a highlight takes, from a click on a table row until the charts show it painted.
+// Not a test: it prints figures.
 //
 // Usage: node bench/report_load.mjs [--runs N] REPORT.html ...
 // playwright-core is taken from tests/browser/node_modules (npm ci there first).
@@ -33,6 +35,7 @@ try {
   for (const file of args) {
     const url = pathToFileURL(path.resolve(file)).href;
     const times = [];
+    const highlights = [];
     for (let k = 0; k < runs; ++k) {
       const page = await context.newPage();
       const t0 = Date.now();
@@ -41,12 +44,22 @@ try {
       // One more frame: the table and the map are painted.
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       times.push(Date.now() - t0);
+      // A click on the third row of the table, timed inside the page until two frames later
+      // (the highlight drawn and painted).
+      highlights.push(await page.evaluate(() => new Promise((resolve) => {
+        const row = document.querySelectorAll('#table tbody tr')[2];
+        const t = performance.now();
+        row.click();
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - t)));
+      })));
       await page.close();
     }
     times.sort((a, b) => a - b);
+    highlights.sort((a, b) => a - b);
     const mb = fs.statSync(file).size / 1e6;
     console.log(`${file}: ${mb.toFixed(2)} MB, opened in ${(times[Math.floor(times.length / 2)] / 1000).toFixed(2)} s ` +
-      `(median of ${runs}; fastest ${(times[0] / 1000).toFixed(2)} s, slowest ${(times[times.length - 1] / 1000).toFixed(2)} s)`);
+      `(median of ${runs}; fastest ${(times[0] / 1000).toFixed(2)} s, slowest ${(times[times.length - 1] / 1000).toFixed(2)} s); ` +
+      `highlight ${highlights[Math.floor(highlights.length / 2)].toFixed(0)} ms (median; slowest ${highlights[highlights.length - 1].toFixed(0)} ms)`);
   }
 } finally {
   await context.close();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/run_warnings.hpp"
-#include "report/extra_outputs.hpp"
+#include "common/extra_request.hpp"
 
 namespace met {
 
@@ -25,8 +25,8 @@ namespace met {
 // of every shower that precedes the failed check and closing the files. The CSV file and the
 // report, when asked for, are opened together with the classic outputs; at a consistency
 // check they hold the showers before it, the report marked as an incomplete run.
-void run_elements(const std::string& parameter_file, run_warnings& warnings, const report::extra_request& extras = {});
+void run_elements(const std::string& parameter_file, run_warnings& warnings, const extra_request& extras = {});
 // The warnings dropped (tests, benchmarks).
-void run_elements(const std::string& parameter_file = "inparams.ele", const report::extra_request& extras = {});
+void run_elements(const std::string& parameter_file = "inparams.ele", const extra_request& extras = {});
 
 }  // namespace met

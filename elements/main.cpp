@@ -5,7 +5,7 @@
 #include "common/command_line.hpp"
 #include "common/program.hpp"
 #include "elements/elements.hpp"
-#include "report/extra_outputs.hpp"
+#include "common/extra_request.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ const met::command_interface elements_command{
     "file, table, deviation list, tolerances of q (au), e, argument of perihelion, node and\n"
     "inclination (deg). The catalogue holds one shower per line: IAU AdNo LS RA DEC Vg q e peri\n"
     "node incl and one integer, separated by blanks or commas.\n",
-    met::report::extra_options("also write a self-contained HTML report (plots, table) to FILE"),
+    met::extra_options("also write a self-contained HTML report (plots, table) to FILE"),
     "Exit status: 0 complete run; 1 a consistency check ended the run (its message on standard\n"
     "output; the files keep what was written before it); 2 a fault in the files or in the\n"
     "command line (one line on standard error).\n"};
@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
   return met::run_guarded("elements", [&](met::run_warnings& warnings) {
     const std::optional<met::command_line> given = met::take_command_line(elements_command, argc, argv);
     if (!given) return;
-    met::run_elements("inparams.ele", warnings, met::report::requested_extras(*given, elements_command));
+    met::run_elements("inparams.ele", warnings, met::requested_extras(*given, elements_command));
   });
 }

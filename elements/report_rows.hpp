@@ -7,7 +7,7 @@
 #include "common/inputs.hpp"
 #include "common/records.hpp"
 #include "elements/shower_compute.hpp"
-#include "report/elements_report.hpp"
+#include "elements/elements_report.hpp"
 #include "report/extra_outputs.hpp"
 
 namespace met {

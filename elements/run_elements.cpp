@@ -15,22 +15,22 @@ namespace met {
 
 namespace {
 
-std::vector<textio::run_file> outputs_of(const elements_parameters& par, const report::extra_request& extras) {
+std::vector<textio::run_file> outputs_of(const elements_parameters& par, const extra_request& extras) {
   std::vector<textio::run_file> outputs = {{"the result table", par.table_file},
                                            {"the deviation list", par.deviation_file}};
-  report::add_extra_outputs(outputs, extras);
+  add_extra_outputs(outputs, extras);
   return outputs;
 }
 
 // The output files, opened together in the order table, deviation list, CSV file, report.
 struct report_files {
-  report_files(const std::string& parameter_file, const elements_parameters& par, const report::extra_request& extras)
+  report_files(const std::string& parameter_file, const elements_parameters& par, const extra_request& extras)
       : all(std::vector<textio::run_file>{{"the parameter file", parameter_file}, {"the catalogue", par.catalogue_file}},
             outputs_of(par, extras)),
         table(all[0]),
         deviations(all[1]),
-        csv(all.find(report::CSV_ROLE)),
-        report(all.find(report::REPORT_ROLE)) {}
+        csv(all.find(CSV_ROLE)),
+        report(all.find(REPORT_ROLE)) {}
   void close_all() { all.close_all(); }
   textio::run_outputs all;
   textio::output_file& table;
@@ -51,7 +51,7 @@ void write_shower(std::int32_t serial, const shower_record& s, const orbit_outco
 }  // namespace
 
 void run_elements(const std::string& parameter_file, run_warnings& warnings,
-                  const report::extra_request& extra_request) {
+                  const extra_request& extra_request) {
   const elements_parameters par = read_elements_parameters(parameter_file, warnings);
   const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file, warnings);
 
@@ -75,7 +75,7 @@ void run_elements(const std::string& parameter_file, run_warnings& warnings,
   textio::write_stdout(closing_line());
 }
 
-void run_elements(const std::string& parameter_file, const report::extra_request& extra_request) {
+void run_elements(const std::string& parameter_file, const extra_request& extra_request) {
   run_warnings dropped(0);
   run_elements(parameter_file, dropped, extra_request);
 }

@@ -5,7 +5,7 @@
 #include "common/command_line.hpp"
 #include "common/program.hpp"
 #include "radiants/radiants.hpp"
-#include "report/extra_outputs.hpp"
+#include "common/extra_request.hpp"
 
 namespace {
 
@@ -23,7 +23,7 @@ const met::command_interface radiants_command{
     "file, result table, deviation list, tolerances of LS, RA, DEC (deg) and Vg (km/s), and the\n"
     "log switch. The catalogue holds one shower per line: IAU AdNo LS RA DEC Vg q e peri node\n"
     "incl and one integer, separated by blanks or commas.\n",
-    met::report::extra_options("also write a self-contained HTML report (sky maps, table) to FILE"),
+    met::extra_options("also write a self-contained HTML report (sky maps, table) to FILE"),
     "Exit status: 0 complete run; 1 a consistency check ended the run (its message on standard\n"
     "output; the files keep what was written before it); 2 a fault in the files or in the\n"
     "command line (one line on standard error).\n"};
@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
   return met::run_guarded("radiants", [&](met::run_warnings& warnings) {
     const std::optional<met::command_line> given = met::take_command_line(radiants_command, argc, argv);
     if (!given) return;
-    met::run_radiants(met::run_settings{}, warnings, met::report::requested_extras(*given, radiants_command));
+    met::run_radiants(met::run_settings{}, warnings, met::requested_extras(*given, radiants_command));
   });
 }

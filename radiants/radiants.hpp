@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "common/run_warnings.hpp"
-#include "report/extra_outputs.hpp"
+#include "common/extra_request.hpp"
 
 namespace met {
 
@@ -30,8 +30,8 @@ struct run_settings {
 // the showers before it, the report marked as an incomplete run. Showers are computed on worker
 // threads when more than one is available, and written in catalogue order, byte for byte
 // as a run on one thread writes them.
-void run_radiants(const run_settings& settings, run_warnings& warnings, const report::extra_request& extras = {});
+void run_radiants(const run_settings& settings, run_warnings& warnings, const extra_request& extras = {});
 // The warnings dropped (tests, benchmarks).
-void run_radiants(const run_settings& settings, const report::extra_request& extras = {});
+void run_radiants(const run_settings& settings, const extra_request& extras = {});
 
 }  // namespace met

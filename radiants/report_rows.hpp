@@ -10,7 +10,7 @@
 #include "methods/prediction.hpp"
 #include "radiants/deviations.hpp"
 #include "report/extra_outputs.hpp"
-#include "report/radiants_report.hpp"
+#include "radiants/radiants_report.hpp"
 
 namespace met {
 

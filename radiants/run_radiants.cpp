@@ -25,24 +25,24 @@ std::vector<textio::run_file> inputs_of(const radiants_parameters& par) {
   return {{"the parameter file", PARAMETER_FILE}, {"the catalogue", par.catalogue_file}};
 }
 
-std::vector<textio::run_file> outputs_of(const radiants_parameters& par, const report::extra_request& extras) {
+std::vector<textio::run_file> outputs_of(const radiants_parameters& par, const extra_request& extras) {
   std::vector<textio::run_file> outputs = {{"the result table", par.table_file},
                                            {"the deviation list", par.deviation_file}};
   if (par.debug_flag == 1) outputs.push_back({"the detailed log", LOG_FILE});
-  report::add_extra_outputs(outputs, extras);
+  add_extra_outputs(outputs, extras);
   return outputs;
 }
 
 // The output files, opened together in the order table, deviation list, log, CSV file,
 // report.
 struct report_files {
-  report_files(const radiants_parameters& par, const report::extra_request& extras)
+  report_files(const radiants_parameters& par, const extra_request& extras)
       : all(inputs_of(par), outputs_of(par, extras)),
         table(all[0]),
         deviations(all[1]),
         log(all.find("the detailed log")),
-        csv(all.find(report::CSV_ROLE)),
-        report(all.find(report::REPORT_ROLE)) {}
+        csv(all.find(CSV_ROLE)),
+        report(all.find(REPORT_ROLE)) {}
   void close_all() { all.close_all(); }
   textio::run_outputs all;
   textio::output_file& table;
@@ -68,7 +68,7 @@ void write_shower(const shower_output& o, log_slots& slots, report_files& files,
 
 }  // namespace
 
-void run_radiants(const run_settings& run, run_warnings& warnings, const report::extra_request& extra_request) {
+void run_radiants(const run_settings& run, run_warnings& warnings, const extra_request& extra_request) {
   const radiants_parameters par = read_radiants_parameters(PARAMETER_FILE, warnings);
   const std::vector<shower_record> catalogue = load_catalogue(par.catalogue_file, warnings);
 
@@ -104,7 +104,7 @@ void run_radiants(const run_settings& run, run_warnings& warnings, const report:
   textio::write_stdout(closing_line());
 }
 
-void run_radiants(const run_settings& run, const report::extra_request& extra_request) {
+void run_radiants(const run_settings& run, const extra_request& extra_request) {
   run_warnings dropped(0);
   run_radiants(run, dropped, extra_request);
 }

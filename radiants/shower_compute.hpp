@@ -13,7 +13,7 @@
 #include "common/run_stop.hpp"
 #include "geometry/earth_window.hpp"
 #include "radiants/log_text.hpp"
-#include "report/radiants_report.hpp"
+#include "radiants/radiants_report.hpp"
 
 namespace met {
 

@@ -6,22 +6,34 @@
 
 namespace met::report {
 
-std::string deviation_histogram(std::span<const double> values, double tolerance, std::string_view title,
-                                std::string_view id) {
+namespace {
+
+// The magnitude below which at least 95 % of the finite values lie, and at least `floor`.
+double covering_magnitude(std::span<const double> values, double floor) {
   std::vector<double> magnitudes;
   for (const double v : values)
     if (std::isfinite(v)) magnitudes.push_back(std::abs(v));
   std::sort(magnitudes.begin(), magnitudes.end());
-
-  double half = tolerance > 0 ? 2 * tolerance : 0;
+  double half = floor;
   if (!magnitudes.empty()) {
     const std::size_t k = (magnitudes.size() * 95 + 99) / 100 - 1;  // 95th percentile
     half = std::max(half, magnitudes[k]);
   }
-  if (half <= 0) half = 1;
+  return half > 0 ? half : 1;
+}
 
+// A marked value on the x axis of a histogram: a dashed line, the label beside the last one.
+struct x_mark {
+  double x;
+  bool labelled;
+};
+
+// The histogram of the values over the axis x (40 bins from x.lo to x.hi), the values beyond
+// counted at either end, the marks drawn as dashed lines.
+std::string histogram(std::span<const double> values, const axis_scale& x, const std::vector<x_mark>& marks,
+                      std::string_view mark_label, std::string_view title, std::string_view id) {
   constexpr double width = 460, height = 250;
-  chart_frame f{56, 12, 380, 180, nice_scale(-half, half, 8), {}};
+  chart_frame f{56, 12, 380, 180, x, {}};
   constexpr int bins = 40;
   const double bin_width = (f.x.hi - f.x.lo) / bins;
   std::vector<std::size_t> counts(bins, 0);
@@ -54,13 +66,11 @@ std::string deviation_histogram(std::span<const double> values, double tolerance
     s += "<rect class=\"bar\" x=\"" + coord(x0) + "\" y=\"" + coord(y) + "\" width=\"" + coord(x1 - x0) +
          "\" height=\"" + coord(f.top + f.height - y) + "\"><title>" + std::to_string(n) + "</title></rect>";
   }
-  if (tolerance > 0) {
-    for (const double t : {-tolerance, tolerance}) {
-      if (t < f.x.lo || t > f.x.hi) continue;
-      const double x = f.px(t);
-      s += segment({x, f.top}, {x, f.top + f.height}, "tol");
-    }
-    s += text_at({f.px(tolerance) + 3, f.top + 12}, "start", "tol-label", "tolerance");
+  for (const x_mark& m : marks) {
+    if (m.x < f.x.lo || m.x > f.x.hi) continue;
+    const double px = f.px(m.x);
+    s += segment({px, f.top}, {px, f.top + f.height}, "tol");
+    if (m.labelled) s += text_at({px + 3, f.top + 12}, "start", "tol-label", mark_label);
   }
   if (below > 0) s += text_at({f.left + 3, f.top + 26}, "start", "beyond", "\u2190 " + std::to_string(below) + " beyond");
   if (above > 0)
@@ -69,20 +79,24 @@ std::string deviation_histogram(std::span<const double> values, double tolerance
   return s;
 }
 
-std::string radiant_markers(const sky_frame& f, sky_point cat, const sky_point* pred, std::string_view group_classes,
-                            const shower_ids& ids) {
-  if (!std::isfinite(cat.lon_deg) || !std::isfinite(cat.lat_deg)) return {};
-  std::string s = "<g class=\"" + escape_markup(group_classes) + "\">";
-  const bool paired = pred != nullptr && std::isfinite(pred->lon_deg) && std::isfinite(pred->lat_deg);
-  if (paired) {
-    for (const auto& piece : map_path(cat, *pred, f.centre_deg))
-      s += segment(f.project(piece[0].lon_deg, piece[0].lat_deg), f.project(piece[1].lon_deg, piece[1].lat_deg),
-                   "join");
-  }
-  s += circle_marker(f.project_absolute(cat), 2.8, "cat", ids);
-  if (paired) s += circle_marker(f.project_absolute(*pred), 2.8, "pred", ids);
-  s += "</g>";
-  return s;
+}  // namespace
+
+std::string deviation_histogram(std::span<const double> values, double tolerance, std::string_view title,
+                                std::string_view id) {
+  const double half = covering_magnitude(values, tolerance > 0 ? 2 * tolerance : 0);
+  std::vector<x_mark> marks;
+  if (tolerance > 0) marks = {{-tolerance, false}, {tolerance, true}};
+  return histogram(values, nice_scale(-half, half, 8), marks, "tolerance", title, id);
+}
+
+std::string magnitude_histogram(std::span<const double> values, double threshold, std::string_view label,
+                                std::string_view title, std::string_view id) {
+  const double top = covering_magnitude(values, threshold > 0 ? 2 * threshold : 0);
+  axis_scale x = nice_scale(0, top, 8);
+  x.lo = 0;
+  std::vector<x_mark> marks;
+  if (threshold > 0) marks = {{threshold, true}};
+  return histogram(values, x, marks, label, title, id);
 }
 
 }  // namespace met::report

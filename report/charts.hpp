@@ -1,6 +1,6 @@
 #pragma once
-// Charts shared by the reports: a histogram of deviations with the tolerance marked, and
-// the markers of a shower on a sky map.
+// The histograms of the reports: signed deviations with the tolerance marked on both sides,
+// and magnitudes (angular separations) from zero with a threshold marked.
 
 #include <span>
 #include <string>
@@ -22,14 +22,15 @@ namespace met::report {
 std::string deviation_histogram(std::span<const double> values, double tolerance, std::string_view title,
                                 std::string_view id);
 
-// The markers of one shower on a sky map: the catalogue radiant (a ring, class cat) and,
-// when there is one, the predicted radiant (a disc, class pred) joined to it by a line cut
-// at the edge of the map; each marker carries the shower's data attributes.
+// A histogram of magnitudes (values >= 0, such as angular separations) as a complete SVG
+// image.
 //
-// Given:    f  the map; cat, pred  absolute longitudes and latitudes (deg), pred null when
-//           there is no prediction; group_classes  classes of the enclosing group
-// Returned: the group, or nothing when the catalogue radiant is not a finite point
-std::string radiant_markers(const sky_frame& f, sky_point cat, const sky_point* pred, std::string_view group_classes,
-                            const shower_ids& ids);
+// Given:    values     the magnitudes (values that are not finite are left out)
+//           threshold  marked by a dashed line when it is positive; label  its name there
+//           title      the x axis title (unit included); id  the element id
+// Returned: the SVG; the bins span [0, x] with x holding the threshold twice over and at
+//           least 95 % of the values; the values beyond are counted at the right end
+std::string magnitude_histogram(std::span<const double> values, double threshold, std::string_view label,
+                                std::string_view title, std::string_view id);
 
 }  // namespace met::report

@@ -70,12 +70,14 @@ std::string csv_record::str() const {
 }
 
 void catalogue_header(csv_record& h) {
-  for (const char* name : {"line", "iau", "adno", "ls", "ra", "dec", "vg", "q", "e", "peri", "node", "incl", "lp"})
+  for (const char* name : {"line", "iau", "adno", "code", "name", "status", "parent", "ls", "ra", "dec", "vg", "q", "e",
+                           "peri", "node", "incl", "lp"})
     h.text(name);
 }
 
-void catalogue_fields(csv_record& c, std::int32_t line, const shower_record& s) {
+void catalogue_fields(csv_record& c, std::int32_t line, const shower_record& s, const shower_identity& id) {
   c.integer(line).integer(s.iau).integer(s.adno);
+  c.text(id.code).text(id.name).text(id.status).text(id.parent);
   c.number(s.ls).number(s.ra).number(s.dec).number(s.vg);
   for (const double v : s.orbit) c.number(v);
   c.integer(s.trailing_int);

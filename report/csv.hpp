@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/records.hpp"
+#include "report/identity.hpp"
 
 namespace met::report {
 
@@ -47,10 +48,11 @@ class csv_record {
   std::vector<csv_value> values_;
 };
 
-// The columns both programs' CSV files begin with: the shower's line in the catalogue and the
-// record as the catalogue gives it (line, iau, adno, ls, ra, dec, vg, q, e, peri, node, incl,
-// lp).
+// The columns both programs' CSV files begin with: the shower's line in the catalogue, its
+// numbers and name, and the record as the catalogue gives it (line, iau, adno, code, name,
+// status, parent, ls, ra, dec, vg, q, e, peri, node, incl, lp); a part of the name that the
+// run does not know is an empty field.
 void catalogue_header(csv_record& h);
-void catalogue_fields(csv_record& c, std::int32_t line, const shower_record& s);
+void catalogue_fields(csv_record& c, std::int32_t line, const shower_record& s, const shower_identity& id);
 
 }  // namespace met::report

@@ -6,26 +6,13 @@
 #include <ctime>
 
 #include "report/assets.hpp"
-#include "report/svg.hpp"
+#include "report/markup.hpp"
 
 namespace met::report {
 
-std::string json_fixed(std::optional<double> v, int decimals) {
-  if (!v) return "null";
-  if (std::isnan(*v)) return "\"NaN\"";
-  if (std::isinf(*v)) return *v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, *v);
-  return buf;
-}
+namespace {
 
-std::string tolerance_text(double v, std::string_view unit) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return std::string(buf) + (unit.empty() ? "" : " ") + std::string(unit);
-}
-
-std::string settings_list(const std::vector<std::pair<std::string, std::string>>& items) {
+std::string settings_list(const std::vector<labelled_text>& items) {
   std::string s = "<dl class=\"settings\">";
   for (const auto& [label, value] : items)
     s += "<div><dt>" + escape_markup(label) + "</dt><dd>" + escape_markup(value) + "</dd></div>";
@@ -43,31 +30,85 @@ std::string incomplete_notice(std::size_t showers_done, const std::vector<std::s
   return s;
 }
 
+// The filters, the search, the pager and the empty table that the script fills.
 std::string showers_table_section() {
-  std::string body;
-  body += "<section id=\"showers\"><h2>Showers</h2><div class=\"table-controls\"><label><input type=\"checkbox\" "
-          "id=\"only-out\"> only showers out of tolerance</label> <label>IAU <input type=\"search\" id=\"find-iau\" "
-          "size=\"6\" inputmode=\"numeric\"></label> <span id=\"shown\"></span> <span class=\"pager\"><button "
-          "type=\"button\" id=\"prev\">\u2039 previous</button> <span id=\"page\"></span> <button type=\"button\" "
-          "id=\"next\">next \u203a</button></span></div><div class=\"table-wrap\"><table id=\"table\"><thead>"
-          "</thead><tbody></tbody></table></div></section>\n<div id=\"tip\" role=\"tooltip\" hidden></div>";
-  return body;
+  return "<section id=\"showers\"><h2>Showers</h2><div class=\"table-controls controls\">"
+         "<label>show <select id=\"show\"><option value=\"all\">all showers</option>"
+         "<option value=\"out\">out of tolerance</option><option value=\"strong\">strong on the charts</option>"
+         "</select></label> <label>find <input type=\"search\" id=\"find\" size=\"14\" "
+         "placeholder=\"IAU number, code or name\" aria-label=\"find a shower by IAU number, code or name\"></label> "
+         "<span id=\"shown\"></span> <span class=\"pager\"><button type=\"button\" id=\"prev\">\u2039 previous</button> "
+         "<span id=\"page\"></span> <button type=\"button\" id=\"next\">next \u203a</button></span></div>"
+         "<p class=\"note print-only\" id=\"print-note\"></p>"
+         "<div class=\"table-wrap\"><table id=\"table\"><thead></thead><tbody></tbody></table></div></section>\n";
 }
 
-std::string html_page(std::string_view title, std::string_view body, std::string_view data_json) {
+std::string glossary_section(const std::vector<labelled_text>& items) {
+  std::string s = "<section id=\"glossary\"><h2>How to read this report</h2><dl class=\"glossary\">";
+  for (const auto& [term, text] : items) s += "<dt>" + escape_markup(term) + "</dt><dd>" + escape_markup(text) + "</dd>";
+  s += "</dl></section>\n";
+  return s;
+}
+
+}  // namespace
+
+std::string json_fixed(std::optional<double> v, int decimals) {
+  if (!v) return "null";
+  if (std::isnan(*v)) return "\"NaN\"";
+  if (std::isinf(*v)) return *v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, *v);
+  return buf;
+}
+
+std::string tolerance_text(double v, std::string_view unit) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return std::string(buf) + (unit.empty() ? "" : " ") + std::string(unit);
+}
+
+report_page run_page(std::string_view kind, std::string_view heading, const std::string& catalogue_file,
+                     std::size_t catalogue_size, std::size_t showers,
+                     const std::optional<std::vector<std::string>>& stop) {
+  report_page page;
+  page.title = std::string(kind) + " report: " + catalogue_file;
+  page.heading = heading;
+  page.catalogue_file = catalogue_file;
+  page.showers = showers;
+  page.stop = stop;
+  page.settings = {
+      {"catalogue", catalogue_file},
+      {"showers in the catalogue", std::to_string(catalogue_size)},
+      {"showers in this report", std::to_string(showers) + (stop ? " (incomplete run)" : "")},
+  };
+  return page;
+}
+
+std::string html_page(const report_page& page) {
+  std::string body;
+  body += "<header><h1>" + escape_markup(page.heading) + "</h1><p class=\"sub\">" + escape_markup(page.catalogue_file) +
+          "</p></header>\n";
+  if (page.stop) body += incomplete_notice(page.showers, *page.stop);
+  body += "<section id=\"run\"><h2>Run</h2>" + settings_list(page.settings) + "</section>\n";
+  body += page.sections;
+  body += showers_table_section();
+  body += glossary_section(page.glossary);
+  body += "<div id=\"tip\" role=\"tooltip\" hidden></div>";
+
   std::string s;
-  s.reserve(body.size() + data_json.size() + 64 * 1024);
+  s.reserve(body.size() + page.data_json.size() + 96 * 1024);
   s += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
        "style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\">\n"
-       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  s += escape_markup(title);
+       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+       "<meta name=\"color-scheme\" content=\"light dark\">\n<title>";
+  s += escape_markup(page.title);
   s += "</title>\n<style>\n";
   s += report_style();
   s += "</style>\n</head>\n<body>\n";
   s += body;
   s += "\n<script type=\"application/json\" id=\"report-data\">";
-  s += data_json;
+  s += page.data_json;
   s += "</script>\n<script>\n";
   s += report_script();
   s += "</script>\n</body>\n</html>\n";

@@ -2,8 +2,10 @@
 // The frame of an HTML report: one self-contained file with its style sheet, its data and
 // its script inline, and a content security policy that forbids every network access, so
 // the file opens from disk in any current browser and fetches nothing. Text from input is
-// escaped wherever it enters the page.
+// escaped wherever it enters the page. Both programs' reports are built on the one page
+// skeleton below; each program supplies its settings, its own sections and its data.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,22 +23,37 @@ std::string json_fixed(std::optional<double> v, int decimals);
 // A setting such as a tolerance: the shortest form of the number ("%g") and its unit.
 std::string tolerance_text(double v, std::string_view unit);
 
-// A run's settings as a list of labelled values (label and value are escaped).
-std::string settings_list(const std::vector<std::pair<std::string, std::string>>& items);
+// A labelled value: a run setting, or a term of the glossary and its explanation.
+using labelled_text = std::pair<std::string, std::string>;
 
-// The notice at the top of the report of a run that a consistency check ended: how many
-// showers the report holds and the check's message (escaped).
-std::string incomplete_notice(std::size_t showers_done, const std::vector<std::string>& message);
+// Everything a report page holds besides the shared style sheet and script.
+struct report_page {
+  std::string title;           // of the browser window (escaped)
+  std::string heading;         // the page's heading (escaped)
+  std::string catalogue_file;  // shown under the heading (escaped)
+  std::size_t showers = 0;     // showers in the report
+  // The message of the consistency check that ended the run, when one did: the page then
+  // opens with a notice that the run is incomplete.
+  std::optional<std::vector<std::string>> stop;
+  std::vector<labelled_text> settings;  // the run's settings (escaped)
+  std::string sections;                 // markup of the program's own sections, between the run and the table
+  std::vector<labelled_text> glossary;  // terms and explanations (escaped), after the table
+  std::string data_json;                // the report's data (report/table_data.hpp)
+};
 
-// The table section of a report: a filter for the showers out of tolerance, a search by
-// IAU number, the pager and the empty table that the script fills from the data; and the
-// tooltip element of the charts.
-std::string showers_table_section();
+// The page of a run's report as far as both programs' pages agree: the window title
+// "<kind> report: <catalogue>", the heading, the catalogue, the notice of an incomplete run,
+// and the first settings (the catalogue, the showers in it and in the report); each program
+// adds its own settings, sections, glossary and data.
+report_page run_page(std::string_view kind, std::string_view heading, const std::string& catalogue_file,
+                     std::size_t catalogue_size, std::size_t showers,
+                     const std::optional<std::vector<std::string>>& stop);
 
-// The whole page: title (escaped), body markup, the report's data as JSON in a script
-// element of type application/json with the id report-data, then the style sheet and the
-// script of the reports.
-std::string html_page(std::string_view title, std::string_view body, std::string_view data_json);
+// The whole page: heading, the notice of an incomplete run, the run's settings, the
+// program's sections, the table of showers (filled by the script from the data), the
+// glossary, then the data as JSON in a script element of type application/json with the id
+// report-data, the style sheet and the script.
+std::string html_page(const report_page& page);
 
 // The current date and time in UTC, "YYYY-MM-DD HH:MM:SS UTC".
 std::string utc_timestamp();

@@ -17,15 +17,17 @@ double full_turn_deg(double a) {
   return r;
 }
 
+vector3 unit_vector(double lon_deg, double lat_deg) {
+  const double lon = lon_deg * RAD;
+  const double lat = lat_deg * RAD;
+  return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
+
 }  // namespace
 
 ecliptic_direction ecliptic_from_equatorial(double ra_deg, double dec_deg) {
-  const double ra = ra_deg * RAD;
-  const double dec = dec_deg * RAD;
-  const double x = std::cos(dec) * std::cos(ra);
-  const double y = std::cos(dec) * std::sin(ra);
-  const double z = std::sin(dec);
-  const vector3 e = met::ecliptic_from_equatorial(x, y, z, obliquity());
+  const vector3 q = unit_vector(ra_deg, dec_deg);
+  const vector3 e = met::ecliptic_from_equatorial(q.x, q.y, q.z, obliquity());
   const double lon = std::atan2(e.y, e.x) / RAD;
   const double lat = std::atan2(e.z, std::sqrt(e.x * e.x + e.y * e.y)) / RAD;
   return {full_turn_deg(lon), lat};
@@ -35,31 +37,30 @@ double sun_centred_longitude(double lon_deg, double solar_longitude_deg) {
   return full_turn_deg(lon_deg - solar_longitude_deg);
 }
 
-double relative_longitude(double lon_deg, double centre_deg) {
-  return full_turn_deg(lon_deg - centre_deg + 180.0) - 180.0;
+double angular_separation_deg(double lon1, double lat1, double lon2, double lat2) {
+  const vector3 a = unit_vector(lon1, lat1);
+  const vector3 b = unit_vector(lon2, lat2);
+  const double cx = a.y * b.z - a.z * b.y;
+  const double cy = a.z * b.x - a.x * b.z;
+  const double cz = a.x * b.y - a.y * b.x;
+  const double dot = a.x * b.x + a.y * b.y + a.z * b.z;
+  return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) / RAD;
 }
 
-pixel sky_frame::project(double rel_lon_deg, double lat_deg) const {
-  const double scale = width / 360.0;  // pixels per degree on both axes
-  return {left + (180.0 - rel_lon_deg) * scale, top + (90.0 - lat_deg) * scale};
+double reduced_difference_deg(double diff_deg) {
+  return full_turn_deg(diff_deg + 180.0) - 180.0;
 }
 
-pixel sky_frame::project_absolute(sky_point p) const {
-  return project(relative_longitude(p.lon_deg, centre_deg), p.lat_deg);
-}
-
-std::vector<std::array<sky_point, 2>> map_path(sky_point from, sky_point to, double centre_deg) {
-  const double a1 = relative_longitude(from.lon_deg, centre_deg);
-  const double span = relative_longitude(to.lon_deg, from.lon_deg);  // shorter way, [-180, 180)
-  const double a2 = a1 + span;                                        // may pass an edge
-  if (a2 >= -180.0 && a2 <= 180.0) return {{sky_point{a1, from.lat_deg}, sky_point{a2, to.lat_deg}}};
-
-  // Cut at the edge crossed, latitude interpolated along the segment.
-  const double edge = a2 > 180.0 ? 180.0 : -180.0;
-  const double f = (edge - a1) / span;
-  const double lat_edge = from.lat_deg + f * (to.lat_deg - from.lat_deg);
-  return {{sky_point{a1, from.lat_deg}, sky_point{edge, lat_edge}},
-          {sky_point{-edge, lat_edge}, sky_point{a2 - 2 * edge, to.lat_deg}}};
+std::vector<sky_curve_point> ecliptic_in_equatorial(double step_deg) {
+  const obliquity_terms eps = obliquity();
+  std::vector<sky_curve_point> points;
+  const int steps = static_cast<int>(std::round(360.0 / step_deg));
+  for (int k = 0; k <= steps; ++k) {
+    const double lon = k * step_deg * RAD;
+    const vector3 q = equatorial_from_ecliptic(std::cos(lon), std::sin(lon), 0, eps);
+    points.push_back({full_turn_deg(std::atan2(q.y, q.x) / RAD), std::asin(q.z) / RAD});
+  }
+  return points;
 }
 
 }  // namespace met::report

@@ -1,9 +1,9 @@
 #pragma once
-// Positions on the celestial sphere as the sky maps of the reports draw them: equatorial
-// J2000.0 radiants turned into ecliptic longitude and latitude, the Sun-centred longitude
-// lambda - lambda_Sun, and the projection of the whole sky onto a map frame.
+// Positions on the celestial sphere as the reports show them: equatorial J2000.0 radiants
+// turned into ecliptic longitude and latitude, the Sun-centred longitude lambda - lambda_Sun,
+// the great-circle angle between two radiants and angle differences taken the short way
+// round. The sky maps themselves are drawn by the page's script from these coordinates.
 
-#include <array>
 #include <vector>
 
 namespace met::report {
@@ -32,51 +32,30 @@ ecliptic_direction ecliptic_from_equatorial(double ra_deg, double dec_deg);
 //           and 0 the helion direction
 double sun_centred_longitude(double lon_deg, double solar_longitude_deg);
 
-// Longitude relative to a map centre, in [-180, 180), degrees: a longitude half a turn
-// from the centre gets -180 and so lies on the right edge of the map.
-double relative_longitude(double lon_deg, double centre_deg);
+// Great-circle angle between two directions on the sphere.
+//
+// Given:    lon1, lat1, lon2, lat2  longitudes and latitudes (RA and DEC), degrees
+// Returned: the angle in [0, 180], degrees; NaN when a coordinate is not a number
+//
+// Notes: from the arctangent of |a x b| over a . b of the two unit vectors, which stays
+// within about 1e-14 deg at every angle, for radiants a few arc seconds apart as for
+// antipodal ones (the arc cosine of the dot product loses precision near 0 and 180 deg).
+double angular_separation_deg(double lon1, double lat1, double lon2, double lat2);
 
-// A direction as a map takes it: longitude (absolute, or relative to the map centre where
-// a routine says so) and latitude, degrees.
-struct sky_point {
+// An angle difference taken the short way round.
+//
+// Given:    diff_deg  a difference of two angles, degrees, any size
+// Returned: the difference plus a whole number of turns, in [-180, 180); NaN stays NaN
+double reduced_difference_deg(double diff_deg);
+
+// A whole-sky curve as a map draws it: longitude and latitude pairs, degrees.
+struct sky_curve_point {
   double lon_deg;
   double lat_deg;
 };
 
-// A pixel position, x to the right and y downwards.
-struct pixel {
-  double x;
-  double y;
-};
-
-// A whole-sky map in the equidistant cylindrical projection: longitude and latitude are
-// straight, evenly divided axes, so values can be read off the frame; the map is twice as
-// wide as it is high, one degree being the same length on both axes. Longitude increases
-// to the left, as on a map of the sky seen from inside.
-struct sky_frame {
-  double left;        // pixel column of the left edge (relative longitude +180)
-  double top;         // pixel row of the top edge (latitude +90)
-  double width;       // pixels; the height is width / 2
-  double centre_deg;  // longitude at the centre of the map
-
-  double height() const { return width / 2; }
-
-  // Given:    rel_lon_deg  longitude relative to the centre, [-180, 180]; lat_deg  latitude
-  // Returned: the pixel; +180 falls on the left edge, -180 on the right edge
-  pixel project(double rel_lon_deg, double lat_deg) const;
-
-  // The pixel of an absolute longitude and a latitude (relative_longitude first).
-  pixel project_absolute(sky_point p) const;
-};
-
-// The drawn path between two directions on a map: the segment that is straight in
-// longitude and latitude, the shorter way round in longitude, cut where it crosses the
-// edge of the map (half a turn from the centre), so that a pair of radiants on either side
-// of the edge is not joined straight across the map.
-//
-// Given:    from, to  the two ends (absolute longitudes), degrees; centre_deg  map centre
-// Returned: one or two segments, each a pair of points whose longitudes are relative to the
-//           centre, in [-180, 180]; the first begins at from, the last ends at to
-std::vector<std::array<sky_point, 2>> map_path(sky_point from, sky_point to, double centre_deg);
+// The ecliptic in equatorial coordinates, from ecliptic longitude 0 to 360 deg in steps of
+// step_deg (both ends included): right ascension in [0, 360) and declination, degrees.
+std::vector<sky_curve_point> ecliptic_in_equatorial(double step_deg);
 
 }  // namespace met::report

@@ -60,16 +60,6 @@ axis_scale nice_scale(double lo, double hi, int count) {
   return a;
 }
 
-axis_scale fixed_scale(double lo, double hi, double step) {
-  axis_scale a;
-  a.lo = lo;
-  a.hi = hi;
-  const int n = static_cast<int>(std::floor((hi - lo) / step + 1e-9));
-  for (int k = 0; k <= n; ++k) a.ticks.push_back(lo + k * step);
-  a.decimals = decimals_of_step(step);
-  return a;
-}
-
 double chart_frame::px(double xv) const { return left + (xv - x.lo) / (x.hi - x.lo) * width; }
 double chart_frame::py(double yv) const { return top + height - (yv - y.lo) / (y.hi - y.lo) * height; }
 
@@ -94,48 +84,6 @@ std::string chart_axes(const chart_frame& f, std::string_view x_title, std::stri
   s += "<text class=\"title\" text-anchor=\"middle\" transform=\"translate(" + coord(yt.x) + " " + coord(yt.y) +
        ") rotate(-90)\">" + escape_markup(y_title) + "</text>";
   return s;
-}
-
-std::string sky_grid(const sky_frame& f, std::string_view lon_title, std::string_view lat_title,
-                     const std::vector<named_longitude>& names) {
-  std::string s;
-  const double bottom = f.top + f.height();
-  for (int k = -6; k <= 6; ++k) {
-    const double rel = 30.0 * k;
-    const pixel top = f.project(rel, 90);
-    s += segment(top, f.project(rel, -90), k == 0 ? "grid axis" : "grid");
-    double lon = std::fmod(f.centre_deg + rel, 360.0);
-    if (lon < 0) lon += 360.0;
-    s += text_at({top.x, bottom + 16}, "middle", "tick", fixed(lon, 0));
-  }
-  for (int k = -3; k <= 3; ++k) {
-    const double lat = 30.0 * k;
-    const pixel left = f.project(180, lat);
-    if (k != -3 && k != 3) s += segment(left, f.project(-180, lat), k == 0 ? "grid axis" : "grid");
-    s += text_at({left.x - 6, left.y + 4}, "end", "tick", fixed(lat, 0));
-  }
-  s += "<rect class=\"frame\" x=\"" + coord(f.left) + "\" y=\"" + coord(f.top) + "\" width=\"" + coord(f.width) +
-       "\" height=\"" + coord(f.height()) + "\"/>";
-  for (const named_longitude& n : names) {
-    const pixel p = f.project(relative_longitude(n.lon_deg, f.centre_deg), 90);
-    s += segment(p, {p.x, p.y - 5}, "name-tick");
-    s += text_at({p.x, p.y - 8}, "middle", "name", n.name);
-  }
-  s += text_at({f.left + f.width / 2, bottom + 36}, "middle", "title", lon_title);
-  const pixel yt{f.left - 40, f.top + f.height() / 2};
-  s += "<text class=\"title\" text-anchor=\"middle\" transform=\"translate(" + coord(yt.x) + " " + coord(yt.y) +
-       ") rotate(-90)\">" + escape_markup(lat_title) + "</text>";
-  return s;
-}
-
-std::string data_attributes(const shower_ids& ids) {
-  return " data-line=\"" + std::to_string(ids.line) + "\" data-iau=\"" + std::to_string(ids.iau) +
-         "\" data-adno=\"" + std::to_string(ids.adno) + "\"";
-}
-
-std::string circle_marker(pixel p, double r, std::string_view classes, const shower_ids& ids) {
-  return "<circle class=\"" + escape_markup(classes) + "\" cx=\"" + coord(p.x) + "\" cy=\"" + coord(p.y) +
-         "\" r=\"" + coord(r) + "\"" + data_attributes(ids) + "/>";
 }
 
 std::string segment(pixel a, pixel b, std::string_view classes) {

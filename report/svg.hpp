@@ -1,16 +1,20 @@
 #pragma once
-// The drawing of the reports as SVG text: the numbers of coordinates, axes with evenly spaced ticks, the grid of a sky map, and the
-// markers that carry a shower's identity. Every routine returns markup and writes nothing.
+// The drawing of the reports' histograms as SVG text: the numbers of coordinates and axes
+// with evenly spaced ticks. Every routine returns markup and writes nothing.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/markup.hpp"
-#include "report/sky.hpp"
 
 namespace met::report {
+
+// A pixel position, x to the right and y downwards.
+struct pixel {
+  double x;
+  double y;
+};
 
 // A pixel coordinate with one decimal, without a negative zero ("12.5", "-3.0", "0.0").
 std::string coord(double v);
@@ -28,9 +32,6 @@ struct axis_scale {
 // becomes one around its value (or [0, 1]).
 axis_scale nice_scale(double lo, double hi, int count);
 
-// An axis over exactly [lo, hi] with ticks every step from lo (angles: 0 to 360 by 60).
-axis_scale fixed_scale(double lo, double hi, double step);
-
 // A rectangular chart area in pixels with a linear scale on each axis.
 struct chart_frame {
   double left;
@@ -45,31 +46,6 @@ struct chart_frame {
 
 // The frame, light grid lines at the ticks, tick labels and the two axis titles of a chart.
 std::string chart_axes(const chart_frame& f, std::string_view x_title, std::string_view y_title);
-
-// A longitude marked by name above the frame of a sky map (the apex of the Earth's way).
-struct named_longitude {
-  double lon_deg;
-  std::string name;
-};
-
-// The frame of a sky map with meridians and parallels every 30 deg (the central meridian
-// and the equator of the map drawn stronger), longitudes labelled below the frame and
-// latitudes to its left, the two axis titles, and the named longitudes above the frame.
-std::string sky_grid(const sky_frame& f, std::string_view lon_title, std::string_view lat_title,
-                     const std::vector<named_longitude>& names);
-
-// The identity of a shower as its markers carry it.
-struct shower_ids {
-  std::int32_t line;  // position in the catalogue, 1-based
-  std::int32_t iau;
-  std::int32_t adno;
-};
-
-// ' data-line="L" data-iau="I" data-adno="A"'.
-std::string data_attributes(const shower_ids& ids);
-
-// A circle marker with the shower's data attributes and the given classes.
-std::string circle_marker(pixel p, double r, std::string_view classes, const shower_ids& ids);
 
 // A straight line between two pixels.
 std::string segment(pixel a, pixel b, std::string_view classes);

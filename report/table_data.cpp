@@ -8,7 +8,7 @@ namespace met::report {
 table_data::table_data(std::string_view kind, std::vector<table_column> columns)
     : kind_(kind), columns_(std::move(columns)) {}
 
-void table_data::add_row(const std::vector<table_value>& values, unsigned mask) {
+void table_data::add_row(const std::vector<table_value>& values, unsigned flags, unsigned marks) {
   if (!rows_.empty()) rows_ += ",\n";
   rows_ += '[';
   for (std::size_t c = 0; c < values.size(); ++c) {
@@ -22,7 +22,9 @@ void table_data::add_row(const std::vector<table_value>& values, unsigned mask) 
     }
     rows_ += ',';
   }
-  rows_ += std::to_string(mask);
+  rows_ += std::to_string(flags);
+  rows_ += ',';
+  rows_ += std::to_string(marks);
   rows_ += ']';
 }
 
@@ -37,7 +39,9 @@ std::string table_data::json() const {
     if (c > 0) s += ",\n";
     s += "{\"key\":" + json_string(col.key) + ",\"label\":" + json_string(col.label) +
          ",\"title\":" + json_string(col.title) + ",\"dec\":" + std::to_string(col.decimals) +
-         ",\"flag\":" + std::to_string(col.flag) + "}";
+         ",\"flag\":" + std::to_string(col.flag) + ",\"mark\":" + std::to_string(col.mark) +
+         ",\"hidden\":" + (col.hidden ? "1" : "0") + (col.beside.empty() ? "" : ",\"beside\":" + json_string(col.beside)) +
+         "}";
   }
   s += "],\n\"rows\":[\n" + rows_ + "]";
   s += members_;

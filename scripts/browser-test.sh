@@ -2,7 +2,8 @@
 # Opens the HTML reports of both programs in headless Chromium, as a user would: imports
 # the published shower list (the copy in examples/mdc), runs radiants and elements on it
 # with --csv and --report, then runs the browser test (tests/browser/report.test.mjs) on the
-# two reports. The screenshots of the maps and plots are left in BUILD/browser-test/shots
+# two reports. The screenshots of the maps and plots (at 1600, 1280 and 760 px, zoomed, in dark
+# mode) and the printed PDFs of both reports are left in BUILD/browser-test/shots
 # for a person to look at.
 #
 # Usage: scripts/browser-test.sh [BUILD]   (BUILD: a built tree, default build/)

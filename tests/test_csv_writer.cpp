@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "report/csv.hpp"
-#include "report/elements_report.hpp"
-#include "report/radiants_report.hpp"
+#include "elements/elements_report.hpp"
+#include "radiants/radiants_report.hpp"
 
 namespace met::report {
 namespace {
@@ -119,39 +119,72 @@ radiants_row radiants_fixture() {
 TEST(RadiantsCsv, HeaderNamesEveryColumnOnce) {
   const std::string h = radiants_csv_header({'Q', 'B', 'W', 'A', 'H', 'P'});
   const std::string prefix =
-            "line,iau,adno,ls,ra,dec,vg,q,e,peri,node,incl,lp,method,solution,ls_pred,ra_pred,dec_pred,vg_pred,d_pred,"
-            "dls,dra,ddec,dvg,out_ls,out_ra,out_dec,out_vg,moid1,moid2,Q1_ls,Q1_ra,Q1_dec,Q1_vg,Q1_d,Q2_ls,Q2_ra,Q2_dec,"
-            "Q2_vg,Q2_d,B1_ls";
+            "line,iau,adno,code,name,status,parent,ls,ra,dec,vg,q,e,peri,node,incl,lp,method,solution,ls_pred,ra_pred,"
+            "dec_pred,vg_pred,d_pred,dls,dra,ddec,dvg,dra_reduced,sep,out_ls,out_ra,out_dec,out_vg,moid1,moid2,Q1_ls,"
+            "Q1_ra,Q1_dec,Q1_vg,Q1_d,Q2_ls,Q2_ra,Q2_dec,Q2_vg,Q2_d,B1_ls";
   EXPECT_EQ(h.substr(0, prefix.size()), prefix);
   EXPECT_NE(h.find(",P2_vg,P2_d\n"), std::string::npos);
-  EXPECT_EQ(std::count(h.begin(), h.end(), ','), 30 + 60 - 1);
+  EXPECT_EQ(std::count(h.begin(), h.end(), ','), 36 + 60 - 1);
+}
+
+// The great-circle angle by the haversine formula, written apart from the report's own.
+double haversine_deg(double ra1, double dec1, double ra2, double dec2) {
+  const double r = 3.141592653589793 / 180;
+  const double a = std::pow(std::sin((dec2 - dec1) * r / 2), 2) +
+                   std::cos(dec1 * r) * std::cos(dec2 * r) * std::pow(std::sin((ra2 - ra1) * r / 2), 2);
+  return 2 * std::asin(std::sqrt(a)) / r;
 }
 
 TEST(RadiantsCsv, RecordWithAndWithoutPrediction) {
   radiants_row r = radiants_fixture();
   const std::string empty5 = ",,,,,";
-  EXPECT_EQ(radiants_csv_record(r),
-            "3,7,1,359.5,1.25,-9.5,23.5,0.5,0.75,273.25,122.5,7.75,42,H,2,0.5,358.75,-10,23.25,0.125,1,-2.5,-0.5,-0.25,"
-            "1,1,0,0,0.0625,,"
+  // The separation of RA 1.25, DEC -9.5 and RA 358.75, DEC -10, checked apart below.
+  std::string rec = radiants_csv_record(r);
+  const std::string before = "-0.25,-2.5,";  // dvg, then dra_reduced: 357.5 the short way round
+  const std::size_t at = rec.find(before);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t sep_end = rec.find(',', at + before.size());
+  const double sep = std::strtod(rec.substr(at + before.size(), sep_end - at - before.size()).c_str(), nullptr);
+  EXPECT_NEAR(sep, haversine_deg(1.25, -9.5, 358.75, -10), 1e-12);
+  EXPECT_NEAR(sep, 2.514, 1e-3);
+  rec.replace(at + before.size(), sep_end - at - before.size(), "SEP");
+  EXPECT_EQ(rec,
+            "3,7,1,,,,,359.5,1.25,-9.5,23.5,0.5,0.75,273.25,122.5,7.75,42,H,2,0.5,358.75,-10,23.25,0.125,1,-2.5,-0.5,"
+            "-0.25,-2.5,SEP,1,1,0,0,0.0625,,"
             "1,2,3,4,nan" + empty5 +           // Q: solution 1 with a NaN change measure, no solution 2
             empty5 + empty5 + empty5 + empty5 + empty5 + empty5 +  // B, W, A
             empty5 + ",0.5,358.75,-10,23.25,0.125" +               // H: only solution 2
             empty5 + empty5 + "\n");
 
-  // No method had a solution: the prediction, its measure and the deviations are empty,
-  // the flags are still those of the deviation list.
+  // No method had a solution: the prediction, its measure, the deviations and the
+  // separation are empty, the flags are still those of the deviation list.
   r.method = '-';
   r.solution = 0;
   r.methods = {};
-  const std::string rec = radiants_csv_record(r);
+  rec = radiants_csv_record(r);
   EXPECT_EQ(rec.substr(0, rec.find(",0.0625")),
-            "3,7,1,359.5,1.25,-9.5,23.5,0.5,0.75,273.25,122.5,7.75,42,-,,,,,,,,,,,1,1,0,0");
+            "3,7,1,,,,,359.5,1.25,-9.5,23.5,0.5,0.75,273.25,122.5,7.75,42,-,,,,,,,,,,,,,1,1,0,0");
+}
+
+// A shower whose name the run knows: code, name, status and parent body after adno, quoted
+// where a reader needs it.
+TEST(RadiantsCsv, NameOfTheShowerAfterItsNumbers) {
+  radiants_row r = radiants_fixture();
+  r.identity = {"GEM", "Geminids, \"the\" December shower", "1", "(3200) Phaethon"};
+  const std::string rec = radiants_csv_record(r);
+  EXPECT_EQ(rec.substr(0, rec.find(",359.5")),
+            "3,7,1,GEM,\"Geminids, \"\"the\"\" December shower\",1,(3200) Phaethon");
+  elements_row e;
+  e.identity = r.identity;
+  const std::string erec = elements_csv_record(e);
+  EXPECT_EQ(erec.substr(0, erec.find(",0,0,0,0")),
+            "0,0,0,GEM,\"Geminids, \"\"the\"\" December shower\",1,(3200) Phaethon");
 }
 
 TEST(ElementsCsv, HeaderAndRecord) {
   EXPECT_EQ(elements_csv_header(),
-            "line,iau,adno,ls,ra,dec,vg,q,e,peri,node,incl,lp,q_rec,e_rec,peri_rec,node_rec,incl_rec,dq,de,dperi,"
-            "dnode,dincl,out_q,out_e,out_peri,out_node,out_incl\n");
+            "line,iau,adno,code,name,status,parent,ls,ra,dec,vg,q,e,peri,node,incl,lp,q_rec,e_rec,peri_rec,node_rec,"
+            "incl_rec,dq,de,dperi,dnode,dincl,dperi_reduced,dnode_reduced,out_q,out_e,out_peri,out_node,out_incl\n");
   elements_row r;
   r.line = 1;
   r.shower.iau = 4;
@@ -160,13 +193,15 @@ TEST(ElementsCsv, HeaderAndRecord) {
   r.shower.ra = 230;
   r.shower.dec = 49.5;
   r.shower.vg = 41;
-  r.shower.orbit = orbit_elements{{0.975, 0.75, 172, 283.25, 72.5}};
-  r.computed = orbit_elements{{0.5, std::numeric_limits<double>::quiet_NaN(), 170, 283.25, 72.25}};
-  r.diff = {-0.475, std::numeric_limits<double>::quiet_NaN(), -2, 0, -0.25};
+  r.shower.orbit = orbit_elements{{0.975, 0.75, 359.75, 283.25, 72.5}};
+  r.computed = orbit_elements{{0.5, std::numeric_limits<double>::quiet_NaN(), 1.5, 283.25, 72.25}};
+  r.diff = {-0.475, std::numeric_limits<double>::quiet_NaN(), -358.25, 0, -0.25};
   r.out = {true, false, true, false, false};
+  // The argument of perihelion across 0/360: -358.25 as the deviation list compares it,
+  // 1.75 the short way round.
   EXPECT_EQ(elements_csv_record(r),
-            "1,4,0,283.25,230,49.5,41,0.97499999999999998,0.75,172,283.25,72.5,0,0.5,nan,170,283.25,72.25,"
-            "-0.47499999999999998,nan,-2,0,-0.25,1,0,1,0,0\n");
+            "1,4,0,,,,,283.25,230,49.5,41,0.97499999999999998,0.75,359.75,283.25,72.5,0,0.5,nan,1.5,283.25,72.25,"
+            "-0.47499999999999998,nan,-358.25,0,-0.25,1.75,0,1,0,1,0,0\n");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <tuple>
 #include <utility>
@@ -54,7 +57,7 @@ struct run_result {
   std::string err;
 };
 
-run_result run_radiants_in(const fs::path& dir, const run_settings& settings, const report::extra_request& extras) {
+run_result run_radiants_in(const fs::path& dir, const run_settings& settings, const extra_request& extras) {
   const fs::path here = fs::current_path();
   fs::current_path(dir);
   testing::internal::CaptureStdout();
@@ -67,29 +70,77 @@ run_result run_radiants_in(const fs::path& dir, const run_settings& settings, co
   return r;
 }
 
-const report::extra_request both{"showers.csv", "report.html"};
+const extra_request both{"showers.csv", "report.html"};
 
 // The thirteen example showers, then a shower never within 100 au of the Earth (no method
-// has a solution, no closest approach) and a parabola whose Q-method lacks solution 1.
+// has a solution, no closest approach), a parabola whose Q-method lacks solution 1, and
+// four showers of the published list whose values lie on either side of 0/360: LS (IAU
+// 108), the node and the argument of perihelion (IAU 128), RA (IAU 505), and one near the
+// south celestial pole (IAU 657).
 std::string varied_catalogue() {
   return read_file(fs::path(MET_SOURCE_DIR) / "examples" / "showers.cat") +
          "902 2 100.0 50.0 10.0 20.0 1e300 0.5 100.0 200.0 10.0 0\n"
-         "901 1 261.6 112.9 32.3 34.6 0.141 1.0 0 261.6 23.5 0\n";
+         "901 1 261.6 112.9 32.3 34.6 0.141 1.0 0 261.6 23.5 0\n"
+         "108 1 358.7 50.3 -80.8 32.1 0.98 0.53 347 178.7 55.3 303\n"
+         "128 0 359.7 338.7 -7.7 33.2 0.18 0.89 42 359.7 1.8 349\n"
+         "505 2 151.8 361.4 -6.5 38.5 0.1 0.955 147.9 331.8 20 1100\n"
+         "657 1 27.3 267.3 -29.6 63.2 0.399 0.928 128.2 199.5 164.3 1359\n";
 }
 
+// Oracles written apart from the programs: the difference of two angles as the deviation
+// list takes them (the short way round only for a value within 90 deg above 0 against one
+// within 90 deg below 360), the difference the short way round, and the great-circle angle
+// by the haversine formula.
+double across_zero(double cat, double pred) {
+  if (cat > 270 && pred < 90) return pred - (cat - 360);
+  if (cat < 90 && pred > 270) return pred - (cat + 360);
+  return pred - cat;
+}
+
+double short_way(double d) {
+  d = std::fmod(d + 180, 360);
+  if (d < 0) d += 360;
+  return d - 180;
+}
+
+double haversine_deg(double ra1, double dec1, double ra2, double dec2) {
+  const double r = 3.141592653589793 / 180;
+  const double a = std::pow(std::sin((dec2 - dec1) * r / 2), 2) +
+                   std::cos(dec1 * r) * std::cos(dec2 * r) * std::pow(std::sin((ra2 - ra1) * r / 2), 2);
+  return 2 * std::asin(std::sqrt(a)) / r;
+}
+
+double value(const csv_row& r, const std::string& key) { return std::stod(r.at(key)); }
+
+// A number printed in a fixed-column line; NaN where the field shows asterisks (too wide
+// for it) or is not a number.
+double printed_at(const std::string& line, std::size_t pos, std::size_t width) {
+  const std::string field = line.substr(pos, width);
+  char* end = nullptr;
+  const double v = std::strtod(field.c_str(), &end);
+  return end == field.c_str() || field.find('*') != std::string::npos ? std::nan("") : v;
+}
+
+struct radiants_tolerances {
+  double ls, ra, dec, vg;
+};
+
 // Checks one shower's CSV record against its two table lines, its deviation lines (taken
-// from the front of dev) and its block of the log.
+// from the front of dev) and its block of the log: the values the files print, and every
+// derived column against the printed values it is derived from (to the printed decimals).
 void check_radiants_record(const csv_row& r, const std::string& cat_line, const std::string& pred_line,
-                           std::vector<std::string>& dev, const std::vector<std::string>& log) {
-  SCOPED_TRACE("line " + r.at("line"));
-  EXPECT_EQ(r.at("#fields"), std::to_string(30 + 60));
+                           std::vector<std::string>& dev, const std::vector<std::string>& log,
+                           const radiants_tolerances& tol) {
+  SCOPED_TRACE("line " + r.at("line") + ", IAU " + r.at("iau") + " " + r.at("adno"));
+  EXPECT_EQ(r.at("#fields"), std::to_string(36 + 60));
+  for (const char* k : {"code", "name", "status", "parent"}) EXPECT_EQ(r.at(k), "") << k;  // no list given
   const bool predicted = r.at("method") != "-";
   EXPECT_EQ(r.at("solution").empty(), !predicted);
   EXPECT_EQ(cat_line.substr(0, 14), format_int(std::stoi(r.at("line")), 5) + format_int(std::stoi(r.at("iau")), 6) +
                                          format_int(std::stoi(r.at("adno")), 3));
   // The table's LS column is the node (or the descending node) chosen against the prediction.
-  const double ls_pred = predicted ? std::stod(r.at("ls_pred")) : 0.0;
-  EXPECT_EQ(cat_line.substr(14, 9), format_fixed(catalogue_line_ls(std::stod(r.at("node")), ls_pred), 9, 3));
+  const double ls_pred = predicted ? value(r, "ls_pred") : 0.0;
+  EXPECT_EQ(cat_line.substr(14, 9), format_fixed(catalogue_line_ls(value(r, "node"), ls_pred), 9, 3));
   EXPECT_EQ(cat_line.substr(23, 9), printed(r.at("ra"), 9, 3));
   EXPECT_EQ(cat_line.substr(32, 9), printed(r.at("dec"), 9, 3));
   EXPECT_EQ(cat_line.substr(41, 8), printed(r.at("vg"), 8, 3));
@@ -99,22 +150,43 @@ void check_radiants_record(const csv_row& r, const std::string& cat_line, const 
   EXPECT_EQ(pred_line.substr(41, 8), printed(r.at("vg_pred"), 8, 3));
   EXPECT_EQ(pred_line.substr(52, 1), r.at("method"));
   if (predicted) {
-    // The deviations are the differences the flags were judged on.
-    EXPECT_NEAR(std::stod(r.at("ddec")), std::stod(r.at("dec_pred")) - std::stod(r.at("dec")), 1e-12);
-    EXPECT_NEAR(std::stod(r.at("dvg")), std::stod(r.at("vg_pred")) - std::stod(r.at("vg")), 1e-12);
+    // The deviations, the RA difference the short way round and the separation from the
+    // printed prediction (3 decimals: within 5e-4 of the value) and the catalogue values.
+    const double ls_p = printed_at(pred_line, 14, 9), ra_p = printed_at(pred_line, 23, 9);
+    const double dec_p = printed_at(pred_line, 32, 9), vg_p = printed_at(pred_line, 41, 8);
+    // A value too wide for its column (asterisks) is left out.
+    const auto near = [](double actual, double expected, double within, const char* what) {
+      if (!std::isnan(expected)) EXPECT_NEAR(actual, expected, within) << what;
+    };
+    near(value(r, "dls"), across_zero(value(r, "ls"), ls_p), 6e-4, "dls");
+    near(value(r, "dra"), across_zero(value(r, "ra"), ra_p), 6e-4, "dra");
+    near(value(r, "ddec"), dec_p - value(r, "dec"), 6e-4, "ddec");
+    near(value(r, "dvg"), vg_p - value(r, "vg"), 6e-4, "dvg");
+    const double dra_short = short_way(ra_p - value(r, "ra"));
+    if (std::abs(std::abs(dra_short) - 180) > 1e-3) near(value(r, "dra_reduced"), dra_short, 6e-4, "dra_reduced");
+    near(value(r, "sep"), haversine_deg(printed_at(cat_line, 23, 9), printed_at(cat_line, 32, 9), ra_p, dec_p), 2e-3,
+         "sep");
+    // The flags are the deviations beyond their tolerances.
+    EXPECT_EQ(r.at("out_ls") == "1", std::abs(value(r, "dls")) > tol.ls);
+    EXPECT_EQ(r.at("out_ra") == "1", std::abs(value(r, "dra")) > tol.ra);
+    EXPECT_EQ(r.at("out_dec") == "1", std::abs(value(r, "ddec")) > tol.dec);
+    EXPECT_EQ(r.at("out_vg") == "1", std::abs(value(r, "dvg")) > tol.vg);
   } else {
-    for (const char* k : {"ls_pred", "d_pred", "dls", "dra", "ddec", "dvg"}) EXPECT_EQ(r.at(k), "") << k;
+    for (const char* k : {"ls_pred", "d_pred", "dls", "dra", "ddec", "dvg", "dra_reduced", "sep"}) EXPECT_EQ(r.at(k), "") << k;
   }
 
-  // Deviation lines: one per flag, in the order LS, RA, DEC, Vg, with both values.
+  // Deviation lines: one per flag, in the order LS, RA, DEC, Vg, with both values; the
+  // deviation in the CSV is the difference of the two printed (2 or 3 decimals).
   struct quantity {
     const char* flag;
     const char* cat;
     const char* pred;
+    const char* diff;
     int w, d;
   };
-  for (const quantity& q : {quantity{"out_ls", "ls", "ls_pred", 7, 2}, quantity{"out_ra", "ra", "ra_pred", 7, 2},
-                            quantity{"out_dec", "dec", "dec_pred", 7, 2}, quantity{"out_vg", "vg", "vg_pred", 7, 3}}) {
+  for (const quantity& q : {quantity{"out_ls", "ls", "ls_pred", "dls", 7, 2}, quantity{"out_ra", "ra", "ra_pred", "dra", 7, 2},
+                            quantity{"out_dec", "dec", "dec_pred", "ddec", 7, 2},
+                            quantity{"out_vg", "vg", "vg_pred", "dvg", 7, 3}}) {
     ASSERT_TRUE(r.at(q.flag) == "0" || r.at(q.flag) == "1");
     if (r.at(q.flag) == "0") continue;
     ASSERT_FALSE(dev.empty()) << q.flag;
@@ -123,6 +195,11 @@ void check_radiants_record(const csv_row& r, const std::string& cat_line, const 
     EXPECT_EQ(line.substr(0, 15), "IAU No. =" + format_int(std::stoi(r.at("iau")), 5) + " ") << line;
     EXPECT_EQ(line.substr(38, 7), printed(r.at(q.cat), q.w, q.d)) << line;
     EXPECT_EQ(line.substr(57, 7), printed(r.at(q.pred), q.w, q.d)) << line;
+    if (predicted && !std::isnan(printed_at(line, 38, 7)) && !std::isnan(printed_at(line, 57, 7))) {
+      const double orig = printed_at(line, 38, 7), rec = printed_at(line, 57, 7);
+      const double d = std::string(q.diff) == "dls" || std::string(q.diff) == "dra" ? across_zero(orig, rec) : rec - orig;
+      EXPECT_NEAR(value(r, q.diff), d, q.d == 2 ? 0.011 : 0.0011) << line;
+    }
   }
 
   // Log: the MOID line, then per method its two change measures and radiants.
@@ -148,6 +225,27 @@ void check_radiants_record(const csv_row& r, const std::string& cat_line, const 
   }
 }
 
+// Checks the CSV file of a radiants run in dir against its table, deviation list and log;
+// returns the records.
+std::vector<csv_row> check_radiants_csv(const fs::path& dir, const std::string& csv_file, const radiants_tolerances& tol) {
+  const std::vector<csv_row> rows = parse_csv(read_file(dir / csv_file));
+  const std::vector<std::string> table = lines_of(read_file(dir / "radiants.tab"));
+  std::vector<std::string> dev = lines_of(read_file(dir / "radiants.dev"));
+  const std::vector<std::string> log = lines_of(read_file(dir / "debug.d"));
+  constexpr std::size_t shower_log_lines = 2 + 6 * 12 + 1;
+  EXPECT_EQ(table.size(), 2 + 3 * rows.size());
+  EXPECT_EQ(log.size(), shower_log_lines * rows.size());
+  if (table.size() != 2 + 3 * rows.size() || log.size() != shower_log_lines * rows.size()) return rows;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k].at("line"), std::to_string(k + 1));
+    const std::vector<std::string> block(log.begin() + static_cast<long>(k * shower_log_lines),
+                                         log.begin() + static_cast<long>((k + 1) * shower_log_lines));
+    check_radiants_record(rows[k], table[2 + 3 * k], table[3 + 3 * k], dev, block, tol);
+  }
+  EXPECT_TRUE(dev.empty()) << dev.size() << " deviation lines left over";
+  return rows;
+}
+
 TEST(RadiantsExtras, CsvAgreesWithTableDeviationListAndLogToThePrintedDecimals) {
   scratch_dir plain("extras_plain");
   scratch_dir with("extras_with");
@@ -163,29 +261,21 @@ TEST(RadiantsExtras, CsvAgreesWithTableDeviationListAndLogToThePrintedDecimals) 
   EXPECT_EQ(a.out, b.out);
   for (const char* f : {"radiants.tab", "radiants.dev", "debug.d"}) EXPECT_EQ(read_file(plain.path / f), read_file(with.path / f)) << f;
 
-  const std::vector<csv_row> rows = parse_csv(read_file(with.path / "showers.csv"));
-  ASSERT_EQ(rows.size(), 15u);
-  const std::vector<std::string> table = lines_of(read_file(with.path / "radiants.tab"));
-  std::vector<std::string> dev = lines_of(read_file(with.path / "radiants.dev"));
-  const std::vector<std::string> log = lines_of(read_file(with.path / "debug.d"));
-  constexpr std::size_t shower_log_lines = 2 + 6 * 12 + 1;
-  ASSERT_EQ(table.size(), 2 + 3 * rows.size());
-  ASSERT_EQ(log.size(), shower_log_lines * rows.size());
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    EXPECT_EQ(rows[k].at("line"), std::to_string(k + 1));
-    const std::vector<std::string> block(log.begin() + static_cast<long>(k * shower_log_lines),
-                                         log.begin() + static_cast<long>((k + 1) * shower_log_lines));
-    check_radiants_record(rows[k], table[2 + 3 * k], table[3 + 3 * k], dev, block);
-  }
-  EXPECT_TRUE(dev.empty()) << dev.size() << " deviation lines left over";
-
+  const std::vector<csv_row> rows = check_radiants_csv(with.path, "showers.csv", {1.0, 1.0, 1.0, 1.0});
+  ASSERT_EQ(rows.size(), 19u);
   // The shower without a solution, and the closest approach not found within 100 au.
   EXPECT_EQ(rows[13].at("method"), "-");
   EXPECT_EQ(rows[13].at("moid1"), "");
   EXPECT_EQ(rows[14].at("Q1_d"), "");
+  // LS and RA across 0/360: IAU 108 (LS 358.7 predicted near 0.6), IAU 505 (RA 361.4
+  // predicted near 1.0).
+  EXPECT_EQ(rows[15].at("iau"), "108");
+  EXPECT_LT(std::abs(value(rows[15], "dls")), 5.0);
+  EXPECT_EQ(rows[17].at("iau"), "505");
+  EXPECT_LT(std::abs(value(rows[17], "dra")), 5.0);
 
   const std::string html = read_file(with.path / "report.html");
-  EXPECT_NE(html.find("<dd>15</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dd>19</dd>"), std::string::npos);
   EXPECT_EQ(html.find("id=\"incomplete\""), std::string::npos);
 }
 
@@ -220,7 +310,7 @@ TEST(RadiantsExtras, ConsistencyStopWritesTheShowersBeforeIt) {
 TEST(RadiantsExtras, FaultsWritingThemAreFileFaults) {
   struct row {
     const char* what;
-    report::extra_request extras;
+    extra_request extras;
     const char* message;
   };
   for (const row& r : {row{"CSV in a missing directory", {"missing/out.csv", std::nullopt}, "radiants: missing/out.csv: "},
@@ -241,7 +331,7 @@ TEST(RadiantsExtras, FaultsWritingThemAreFileFaults) {
   }
 }
 
-run_result run_elements_in(const fs::path& dir, const report::extra_request& extras) {
+run_result run_elements_in(const fs::path& dir, const extra_request& extras) {
   const fs::path here = fs::current_path();
   fs::current_path(dir);
   testing::internal::CaptureStdout();
@@ -259,6 +349,71 @@ const std::string elements_parameters_text =
     "Catalogue\nshowers.cat\nTable\nelements.tab\nDeviations\nelements.dev\n"
     "q\n0.01\ne\n0.005\nperi\n0.5\nnode\n0.2\ni\n0.3\n";
 
+// Checks the CSV file of an elements run in dir against its table and deviation list: the
+// values the files print, and every derived column against the printed values it is derived
+// from; returns the records. tol: q, e, peri, node, incl.
+std::vector<csv_row> check_elements_csv(const fs::path& dir, const std::string& csv_file, const std::array<double, 5>& tol) {
+  const std::vector<csv_row> rows = parse_csv(read_file(dir / csv_file));
+  const std::vector<std::string> table = lines_of(read_file(dir / "elements.tab"));
+  std::vector<std::string> dev = lines_of(read_file(dir / "elements.dev"));
+  EXPECT_EQ(table.size(), 2 + 3 * rows.size());
+  if (table.size() != 2 + 3 * rows.size()) return rows;
+  // Element columns of both table lines: q and e in f9.5, the angles in f9.3.
+  const std::vector<std::pair<std::string, int>> elements = {{"q", 5}, {"e", 5}, {"peri", 3}, {"node", 3}, {"incl", 3}};
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const csv_row& r = rows[k];
+    SCOPED_TRACE("line " + r.at("line") + ", IAU " + r.at("iau") + " " + r.at("adno"));
+    EXPECT_EQ(r.at("#fields"), "34");
+    for (const char* key : {"code", "name", "status", "parent"}) EXPECT_EQ(r.at(key), "") << key;  // no list given
+    const std::string& cat = table[2 + 3 * k];
+    const std::string& rec = table[3 + 3 * k];
+    EXPECT_EQ(cat.substr(0, 14), format_int(static_cast<std::int32_t>(k + 1), 5) + format_int(std::stoi(r.at("iau")), 6) +
+                                     format_int(std::stoi(r.at("adno")), 3));
+    for (std::size_t j = 0; j < elements.size(); ++j) {
+      const auto& [key, d] = elements[j];
+      EXPECT_EQ(cat.substr(14 + 9 * j, 9), printed(r.at(key), 9, d)) << key;
+      EXPECT_EQ(rec.substr(14 + 9 * j, 9), printed(r.at(key + "_rec"), 9, d)) << key;
+      // The difference from the printed computed value, to its printed decimals; NaN where
+      // the table prints asterisks or NaN.
+      const double printed_rec = printed_at(rec, 14 + 9 * j, 9);
+      if (std::isnan(printed_rec)) continue;
+      const double half_unit = d == 5 ? 6e-6 : 6e-4;
+      const double diff = printed_rec - value(r, key);
+      EXPECT_NEAR(value(r, "d" + key), diff, half_unit) << key;
+      EXPECT_EQ(r.at("out_" + key) == "1", std::abs(value(r, "d" + key)) > tol[j]) << key;
+      if (key == "peri" || key == "node") {
+        const double reduced = short_way(diff);
+        if (std::abs(std::abs(reduced) - 180) > 1e-3) EXPECT_NEAR(value(r, "d" + key + "_reduced"), reduced, half_unit) << key;
+      }
+    }
+    // Deviation lines in the order q, e, i, arg, node; the difference in the CSV is that of
+    // the two printed values, angles as plain numbers.
+    for (const auto& [key, label, d] : {std::tuple{"q", "    q_orig =", 3}, std::tuple{"e", "    e_orig =", 3},
+                                        std::tuple{"incl", "    i_orig =", 1}, std::tuple{"peri", "  arg_orig =", 1},
+                                        std::tuple{"node", "  nod_orig =", 1}}) {
+      const std::string flag = r.at(std::string("out_") + key);
+      EXPECT_TRUE(flag == "0" || flag == "1");
+      if (flag != "1") continue;
+      if (dev.empty()) {
+        ADD_FAILURE() << "no deviation line for " << key;
+        continue;
+      }
+      const std::string line = dev.front();
+      dev.erase(dev.begin());
+      EXPECT_EQ(line.substr(0, 14), "IAU No. =" + format_int(std::stoi(r.at("iau")), 5)) << line;
+      EXPECT_EQ(line.substr(25, 12), label) << line;
+      EXPECT_EQ(line.substr(37, 6), printed(r.at(key), 6, d)) << line;
+      EXPECT_EQ(line.substr(55, 6), printed(r.at(std::string(key) + "_rec"), 6, d)) << line;
+      if (!std::isnan(printed_at(line, 55, 6)) && !std::isnan(printed_at(line, 37, 6))) {
+        EXPECT_NEAR(value(r, std::string("d") + key), printed_at(line, 55, 6) - printed_at(line, 37, 6), d == 3 ? 0.0011 : 0.11)
+            << line;
+      }
+    }
+  }
+  EXPECT_TRUE(dev.empty()) << dev.size() << " deviation lines left over";
+  return rows;
+}
+
 TEST(ElementsExtras, CsvAgreesWithTableAndDeviationListToThePrintedDecimals) {
   scratch_dir plain("extras_ele_plain");
   scratch_dir with("extras_ele_with");
@@ -273,46 +428,16 @@ TEST(ElementsExtras, CsvAgreesWithTableAndDeviationListToThePrintedDecimals) {
   EXPECT_EQ(a.out, b.out);
   for (const char* f : {"elements.tab", "elements.dev"}) EXPECT_EQ(read_file(plain.path / f), read_file(with.path / f)) << f;
 
-  const std::vector<csv_row> rows = parse_csv(read_file(with.path / "showers.csv"));
-  const std::vector<std::string> table = lines_of(read_file(with.path / "elements.tab"));
-  std::vector<std::string> dev = lines_of(read_file(with.path / "elements.dev"));
-  ASSERT_EQ(rows.size(), 15u);
-  ASSERT_EQ(table.size(), 2 + 3 * rows.size());
-  // Element columns of both table lines: q and e in f9.5, the angles in f9.3.
-  const std::vector<std::pair<std::string, int>> elements = {{"q", 5}, {"e", 5}, {"peri", 3}, {"node", 3}, {"incl", 3}};
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    const csv_row& r = rows[k];
-    SCOPED_TRACE("line " + r.at("line"));
-    EXPECT_EQ(r.at("#fields"), "28");
-    const std::string& cat = table[2 + 3 * k];
-    const std::string& rec = table[3 + 3 * k];
-    EXPECT_EQ(cat.substr(0, 14), format_int(static_cast<std::int32_t>(k + 1), 5) + format_int(std::stoi(r.at("iau")), 6) +
-                                     format_int(std::stoi(r.at("adno")), 3));
-    for (std::size_t j = 0; j < elements.size(); ++j) {
-      const auto& [key, d] = elements[j];
-      EXPECT_EQ(cat.substr(14 + 9 * j, 9), printed(r.at(key), 9, d)) << key;
-      EXPECT_EQ(rec.substr(14 + 9 * j, 9), printed(r.at(key + "_rec"), 9, d)) << key;
-      EXPECT_NEAR(std::stod(r.at("d" + key)), std::stod(r.at(key + "_rec")) - std::stod(r.at(key)), 1e-12) << key;
-    }
-    // Deviation lines in the order q, e, i, arg, node.
-    for (const auto& [key, label, d] : {std::tuple{"q", "    q_orig =", 3}, std::tuple{"e", "    e_orig =", 3},
-                                        std::tuple{"incl", "    i_orig =", 1}, std::tuple{"peri", "  arg_orig =", 1},
-                                        std::tuple{"node", "  nod_orig =", 1}}) {
-      const std::string flag = r.at(std::string("out_") + key);
-      ASSERT_TRUE(flag == "0" || flag == "1");
-      if (flag == "0") continue;
-      ASSERT_FALSE(dev.empty()) << key;
-      const std::string line = dev.front();
-      dev.erase(dev.begin());
-      EXPECT_EQ(line.substr(0, 14), "IAU No. =" + format_int(std::stoi(r.at("iau")), 5)) << line;
-      EXPECT_EQ(line.substr(25, 12), label) << line;
-      EXPECT_EQ(line.substr(37, 6), printed(r.at(key), 6, d)) << line;
-      EXPECT_EQ(line.substr(55, 6), printed(r.at(std::string(key) + "_rec"), 6, d)) << line;
-    }
-  }
-  EXPECT_TRUE(dev.empty()) << dev.size() << " deviation lines left over";
+  const std::vector<csv_row> rows = check_elements_csv(with.path, "showers.csv", {0.01, 0.005, 0.5, 0.2, 0.3});
+  ASSERT_EQ(rows.size(), 19u);
+  // The node of IAU 128 across 0/360: listed, -358.13 as the deviation list compares it, 1.87
+  // the short way round.
+  EXPECT_EQ(rows[16].at("iau"), "128");
+  EXPECT_EQ(rows[16].at("out_node"), "1");
+  EXPECT_NEAR(value(rows[16], "dnode"), -358.13, 0.01);
+  EXPECT_NEAR(value(rows[16], "dnode_reduced"), 1.87, 0.01);
   const std::string html = read_file(with.path / "report.html");
-  EXPECT_NE(html.find("<dd>15</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dd>19</dd>"), std::string::npos);
   EXPECT_EQ(html.find("id=\"incomplete\""), std::string::npos);
 }
 
@@ -335,8 +460,8 @@ TEST(ElementsExtras, ConsistencyStopWritesTheShowersBeforeIt) {
 }
 
 TEST(ElementsExtras, FaultsWritingThemAreFileFaults) {
-  for (const report::extra_request& extras :
-       {report::extra_request{"/dev/full", std::nullopt}, report::extra_request{std::nullopt, "elements.dev"}}) {
+  for (const extra_request& extras :
+       {extra_request{"/dev/full", std::nullopt}, extra_request{std::nullopt, "elements.dev"}}) {
     scratch_dir dir("extras_ele_fault");
     write_file(dir.path / "inparams.ele", elements_parameters_text);
     write_file(dir.path / "showers.cat", "4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n");
@@ -346,6 +471,43 @@ TEST(ElementsExtras, FaultsWritingThemAreFileFaults) {
     EXPECT_NE(r.err.find(extras.csv_file ? "/dev/full" : "elements.dev"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("terminated"), std::string::npos);
   }
+}
+
+// The whole published list, imported by mdc-import and run by both programs with --csv: every
+// record agrees with the tables, deviation lists and log, the showers whose values lie on
+// either side of 0/360 included (LS of IAU 108, 118, 657, 792; the node of IAU 128).
+TEST(PublishedList, CsvAgreesWithTablesDeviationListsAndLog) {
+  using test_support::program;
+  scratch_dir dir("extras_published");
+  const fs::path mdc = fs::path(MET_SOURCE_DIR) / "examples" / "mdc";
+  fs::copy_file(mdc / "streamfulldata.csv", dir.path / "streamfulldata.csv");
+  fs::copy_file(mdc / "inparams.rad", dir.path / "inparams.rad");
+  fs::copy_file(mdc / "inparams.ele", dir.path / "inparams.ele");
+  const test_support::run_result imported =
+      test_support::run_executable(MET_MDC_IMPORT_EXE, dir.path, {"streamfulldata.csv", "-o", "mdc.cat"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_EQ(test_support::run_executable(test_support::executable(program::radiants), dir.path, {"--csv", "r.csv"}).status, 0);
+  ASSERT_EQ(test_support::run_executable(test_support::executable(program::elements), dir.path, {"--csv", "e.csv"}).status, 0);
+
+  const std::vector<csv_row> r = check_radiants_csv(dir.path, "r.csv", {0.5, 1.5, 1.0, 2.0});
+  ASSERT_EQ(r.size(), 1325u);
+  std::size_t across = 0;
+  for (const csv_row& row : r) {
+    if (row.at("method") == "-") continue;
+    const double ls = value(row, "ls"), ls_pred = value(row, "ls_pred");
+    if ((ls > 270 && ls_pred < 90) || (ls < 90 && ls_pred > 270)) {
+      ++across;
+      EXPECT_LT(std::abs(value(row, "dls")), 90) << "IAU " << row.at("iau");
+    }
+  }
+  EXPECT_GE(across, 5u);
+
+  const std::vector<csv_row> e = check_elements_csv(dir.path, "e.csv", {0.05, 0.05, 5, 2, 2});
+  ASSERT_EQ(e.size(), 1325u);
+  const auto iau128 = std::find_if(e.begin(), e.end(), [](const csv_row& row) { return row.at("iau") == "128"; });
+  ASSERT_NE(iau128, e.end());
+  EXPECT_EQ(iau128->at("out_node"), "1");
+  EXPECT_NEAR(value(*iau128, "dnode_reduced"), 1.87, 0.01);
 }
 
 // The command line of the built programs: --help and --version answer on standard output,
@@ -418,7 +580,7 @@ TEST(CommandLine, CsvAndReportAddToTheClassicOutputs) {
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(b.err, "");
   for (const char* f : {"radiants.tab", "radiants.dev", "debug.d"}) EXPECT_EQ(read_file(plain.path / f), read_file(with.path / f)) << f;
-  EXPECT_EQ(parse_csv(read_file(with.path / "my run.csv")).size(), 15u);
+  EXPECT_EQ(parse_csv(read_file(with.path / "my run.csv")).size(), 19u);
   const std::string html = read_file(with.path / "report.html");
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(html.find("<dt>program</dt><dd>radiants " + std::string(project_version) + "</dd>"), std::string::npos);
@@ -431,7 +593,7 @@ TEST(CommandLine, CsvAndReportAddToTheClassicOutputs) {
   EXPECT_EQ(e2.status, 0);
   EXPECT_EQ(e1.out, e2.out);
   for (const char* f : {"elements.tab", "elements.dev"}) EXPECT_EQ(read_file(plain.path / f), read_file(with.path / f)) << f;
-  EXPECT_EQ(parse_csv(read_file(with.path / "e.csv")).size(), 15u);
+  EXPECT_EQ(parse_csv(read_file(with.path / "e.csv")).size(), 19u);
   EXPECT_NE(read_file(with.path / "e.html").find("<dt>program</dt><dd>elements " + std::string(project_version)),
             std::string::npos);
 }

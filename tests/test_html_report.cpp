@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "report/elements_report.hpp"
+#include "elements/elements_report.hpp"
+#include "radiants/radiants_report.hpp"
 #include "report/html.hpp"
 #include "report/markup.hpp"
-#include "report/radiants_report.hpp"
 
 namespace met::report {
 namespace {
@@ -117,33 +118,83 @@ radiants_run_info radiants_info(const std::string& catalogue) {
   return info;
 }
 
-TEST(RadiantsHtml, OnePairOfMarkersPerShowerWithAPredictionOnEachMap) {
-  const std::vector<radiants_row> rows = radiants_rows();
+// The maps are drawn by the page's script from the rows: every shower's catalogue and
+// predicted radiant in the equatorial and Sun-centred frames, the ecliptic for the
+// equatorial map and the separation beyond which a shower is strong by default.
+TEST(RadiantsHtml, DataHoldWhatTheMapsAreDrawnFrom) {
+  const std::string html = radiants_html(radiants_info("showers.cat"), radiants_rows());
+  // Shower 1: RA 300 DEC -10 at LS 120 lies at ecliptic longitude 300.04, latitude 10.37
+  // (by the spherical-triangle formulae); its Sun-centred longitude is 180.04, the antihelion.
+  const std::size_t row1 = html.find("[1,100,0,null,null,null,null,120.000,300.000,-10.000,23.000,0.000,\"H1\",120.500,"
+                                     "301.000,-10.500,22.500,0.0000,0.000,0.000,0.000,0.000,");
+  ASSERT_NE(row1, std::string::npos);
+  const std::string tail = html.substr(row1, html.find(']', row1) - row1);
+  EXPECT_NE(tail.find(",1.104,0.0100,null,1.000,180.038,10.366,"), std::string::npos) << tail;  // sep, moids, RA the short way
+  // No prediction: every predicted value, the separation and the predicted position are null.
+  EXPECT_NE(html.find("[3,102,2,null,null,null,null,120.000,300.000,-10.000,23.000,0.000,\"-\",null,null,null,null,null,"
+                      "null,null,null,null,null,0.0100,null,null,"),
+            std::string::npos);
+  EXPECT_NE(html.find("\"sky\":{\"letters\":\"QBWAHP\",\"tol\":{\"ls\":0.500000,\"ra\":1.500000,\"dec\":1.000000,"
+                      "\"vg\":2.000000},\"strong_sep\":1.500000,\"ecliptic\":[[0.00,0.00],"),
+            std::string::npos);
+  EXPECT_NE(html.find("<figure class=\"figure\" id=\"fig-map\" data-figure=\"map\">"), std::string::npos);
+  EXPECT_NE(html.find("\"tip\":{\"lines\":"), std::string::npos);
+  // The histogram of separations with the default threshold marked.
+  EXPECT_NE(html.find("<svg id=\"hist-sep\""), std::string::npos);
+}
+
+// A row with the shower's name: its code and name in the data, escaped for the script
+// element; rows without a name have null there.
+TEST(RadiantsHtml, NamesOfShowersInTheData) {
+  std::vector<radiants_row> rows = radiants_rows();
+  rows[0].identity = {"GEM", "Geminids </script><b>", "1", "3200 Phaethon"};
   const std::string html = radiants_html(radiants_info("showers.cat"), rows);
-  for (const radiants_row& r : rows) {
-    SCOPED_TRACE(r.line);
-    const std::string ids = " data-line=\"" + std::to_string(r.line) + "\" data-iau=\"" + std::to_string(r.shower.iau) +
-                            "\" data-adno=\"" + std::to_string(r.shower.adno) + "\"";
-    // Markers of a class whose attributes end with the shower's identity.
-    const auto n = [&](const std::string& cls) {
-      std::size_t found = 0;
-      const std::string open = "<circle class=\"" + cls + "\"";
-      for (std::size_t p = html.find(open); p != std::string::npos; p = html.find(open, p + 1)) {
-        const std::size_t end = html.find("/>", p);
-        found += html.compare(end - ids.size(), ids.size(), ids) == 0;
-      }
-      return found;
-    };
-    EXPECT_EQ(n("cat"), 2u);  // one on each map
-    EXPECT_EQ(n("pred"), r.has_prediction() ? 2u : 0u);
+  EXPECT_NE(html.find("[1,100,0,\"GEM\",\"Geminids \\u003c/script\\u003e\\u003cb\\u003e\",\"1\",\"3200 Phaethon\",120.000,"),
+            std::string::npos);
+  EXPECT_NE(html.find("[2,101,1,null,null,null,null,"), std::string::npos);
+  EXPECT_NE(html.find("{\"key\":\"code\",\"label\":\"Code\""), std::string::npos);
+  EXPECT_EQ(count(html, "<script"), 2u);
+}
+
+// Marks besides the flags: a flag that only the comparison across 0/360 raises, and values
+// no orbit can have.
+TEST(RadiantsHtml, MarksOfWrapAndImpossibleValues) {
+  radiants_row r = radiants_rows()[1];  // RA 359 against 1 on the equator: 2 deg apart the short way
+  r.shower.dec = 0;
+  r.out_ra = true;
+  r.dra = -358;
+  struct row {
+    const char* what;
+    double tol_ra, vg, vg_pred, e;
+    bool out_ra;
+    radiants_marks expected;
+  };
+  for (const row& c : std::vector<row>{
+           {"RA flag within tolerance the short way", 5, 23, 30, 0.9, true, {true, false, false, false}},
+           {"RA flag beyond tolerance either way", 1.5, 23, 30, 0.9, true, {false, false, false, false}},
+           {"no RA flag", 5, 23, 30, 0.9, false, {false, false, false, false}},
+           {"speeds above 72 km/s and e above 10", 5, 72.5, 1155, 868, false, {false, true, true, true}},
+           {"72 km/s and e 10 themselves pass", 5, 72, 72, 10, false, {false, false, false, false}},
+       }) {
+    SCOPED_TRACE(c.what);
+    r.out_ra = c.out_ra;
+    r.shower.vg = c.vg;
+    r.vg_pred = c.vg_pred;
+    r.shower.orbit[1] = c.e;
+    const radiants_marks m = row_marks(r, c.tol_ra);
+    EXPECT_EQ(m.ra_wrap_only, c.expected.ra_wrap_only);
+    EXPECT_EQ(m.vg_impossible, c.expected.vg_impossible);
+    EXPECT_EQ(m.vg_pred_impossible, c.expected.vg_pred_impossible);
+    EXPECT_EQ(m.e_impossible, c.expected.e_impossible);
   }
-  // Classes tell the method and whether the shower is out of tolerance.
-  EXPECT_EQ(count(html, "<g class=\"s mH ok\">"), 2u);
-  EXPECT_EQ(count(html, "<g class=\"s mQ out\">"), 2u);
-  EXPECT_EQ(count(html, "<g class=\"s none\">"), 2u);
-  // The out-of-tolerance pair straddles the edge of the equatorial map: its join is cut in
-  // two there, while on the Sun-centred map it is one segment; shower 1 has one on each.
-  EXPECT_EQ(count(html, "class=\"join\""), 2u + 3u);
+  ASSERT_TRUE(radiant_separation(r));
+  EXPECT_NEAR(*radiant_separation(r), 2, 1e-12);
+  EXPECT_NEAR(*ra_difference_reduced(r), 2, 1e-12);
+  r.method = '-';
+  r.solution = 0;
+  EXPECT_FALSE(radiant_separation(r));
+  EXPECT_FALSE(ra_difference_reduced(r));
+  EXPECT_FALSE(row_marks(r, 5).vg_pred_impossible);  // the all-zero prediction of no solution is no speed
 }
 
 TEST(RadiantsHtml, CountsSettingsAndIncompleteRun) {
@@ -167,18 +218,6 @@ TEST(RadiantsHtml, CountsSettingsAndIncompleteRun) {
   EXPECT_NE(html.find("<dd>2 (incomplete run)</dd>"), std::string::npos);
 }
 
-TEST(RadiantsHtml, TableDataHoldsEveryShowerWithItsFlags) {
-  const std::string html = radiants_html(radiants_info("showers.cat"), radiants_rows());
-  // line, iau, adno, ls, ra, dec, vg, method, ls_pred, ra_pred, dec_pred, vg_pred, d, deviations, moids, mask.
-  EXPECT_NE(html.find("[1,100,0,120.000,300.000,-10.000,23.000,\"H1\",120.500,301.000,-10.500,22.500,0.0000,"
-                      "0.000,0.000,0.000,0.000,0.0100,null,0]"),
-            std::string::npos);
-  EXPECT_NE(html.find("[3,102,2,120.000,300.000,-10.000,23.000,\"-\",null,null,null,null,null,null,null,null,null,"
-                      "0.0100,null,1]"),
-            std::string::npos);
-  EXPECT_NE(html.find(",8]"), std::string::npos);  // shower 2: Vg out of tolerance
-}
-
 // A hostile catalogue name (it comes from the parameter file) and a hostile stop message
 // must stay text: the page keeps exactly its own two script elements and no other element
 // that could load or run anything.
@@ -193,7 +232,10 @@ TEST(ReportHtml, HostileTextStaysText) {
   einfo.stop = info.stop;
   elements_row erow;
   erow.line = 1;
-  for (const std::string& html : {radiants_html(info, radiants_rows()), elements_html(einfo, std::vector{erow})}) {
+  erow.identity.name = hostile;
+  std::vector<radiants_row> rows = radiants_rows();
+  rows[0].identity.code = hostile;
+  for (const std::string& html : {radiants_html(info, rows), elements_html(einfo, std::vector{erow})}) {
     EXPECT_EQ(count(html, "<script"), 2u);
     EXPECT_EQ(count(html, "</script>"), 2u);
     EXPECT_EQ(count(html, "<style"), 1u);
@@ -209,19 +251,27 @@ TEST(ReportHtml, NeedsNothingFromOutsideThePage) {
   erow.line = 1;
   for (const std::string& html :
        {radiants_html(radiants_info("showers.cat"), radiants_rows()), elements_html(elements_run_info{}, std::vector{erow})}) {
-    EXPECT_EQ(html.find("http:"), std::string::npos);
-    EXPECT_EQ(html.find("https:"), std::string::npos);
-    EXPECT_EQ(html.find("//"), html.find("// Interaction"));  // only the script's own comments
+    // The name of the SVG namespace, which the downloaded figures declare, is the only address.
+    std::string page = html;
+    const std::string svg_namespace = "http://www.w3.org/2000/svg";
+    for (std::size_t p = page.find(svg_namespace); p != std::string::npos; p = page.find(svg_namespace))
+      page.erase(p, svg_namespace.size());
+    EXPECT_EQ(page.find("http:"), std::string::npos);
+    EXPECT_EQ(page.find("https:"), std::string::npos);
+    EXPECT_EQ(page.find("fetch("), std::string::npos);
+    EXPECT_EQ(page.find("XMLHttpRequest"), std::string::npos);
     EXPECT_EQ(html.find(" src="), std::string::npos);
     EXPECT_EQ(html.find("<link"), std::string::npos);
     EXPECT_EQ(html.find("@import"), std::string::npos);
     EXPECT_EQ(html.find("@font-face"), std::string::npos);
-    EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'"),
+    EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\""),
               std::string::npos);
   }
 }
 
-TEST(ElementsHtml, ScatterPlotsCarryOneMarkerPerFiniteShower) {
+// The plots are drawn by the page's script from the rows and the "plots" member; a computed
+// value that is not a number stays in the data as "NaN".
+TEST(ElementsHtml, DataHoldWhatThePlotsAreDrawnFrom) {
   std::vector<elements_row> rows(2);
   for (std::size_t k = 0; k < rows.size(); ++k) {
     rows[k].line = static_cast<std::int32_t>(k + 1);
@@ -235,12 +285,52 @@ TEST(ElementsHtml, ScatterPlotsCarryOneMarkerPerFiniteShower) {
   elements_run_info info;
   info.tolerances = {0.02, 0.03, 2, 1, 1};
   const std::string html = elements_html(info, rows);
-  EXPECT_EQ(count(html, "<svg id=\"scatter-"), 5u);
-  EXPECT_EQ(count(html, "class=\"band\""), 5u);
-  EXPECT_EQ(count(html, "class=\"identity\""), 5u);
-  EXPECT_EQ(count(html, "data-line=\"1\""), 5u);
-  EXPECT_EQ(count(html, "data-line=\"2\""), 4u);  // its eccentricity is not a number
-  EXPECT_EQ(count(html, "<circle class=\"pt out\""), 1u);
+  EXPECT_EQ(count(html, "data-figure=\"scatter\""), 5u);
+  EXPECT_NE(html.find("\"plots\":[{\"key\":\"q\",\"rec\":\"q_rec\",\"label\":\"q\",\"unit\":\"au\",\"tol\":0.020000,"
+                      "\"flag\":0,\"wrap\":-1,\"dec\":5}"),
+            std::string::npos);
+  EXPECT_NE(html.find("{\"key\":\"node\",\"rec\":\"node_rec\",\"label\":\"\u03a9\",\"unit\":\"deg\",\"tol\":1.000000,"
+                      "\"flag\":3,\"wrap\":1,\"dec\":3,\"lo\":0,\"hi\":360,\"step\":60}"),
+            std::string::npos);
+  // Each element's catalogue value, computed value and difference side by side.
+  EXPECT_NE(html.find(",0.90000,0.95000,0.00000,0.70000,\"NaN\",0.00000,170.000,171.000,0.000,"), std::string::npos);
+  EXPECT_NE(html.find(",1,0]"), std::string::npos);  // shower 2: q out of tolerance, no mark
+}
+
+// The node of IAU 128 in the published list: 359.7 in the catalogue, 1.572 computed. The
+// deviation list compares them as plain numbers (-358.128, beyond a tolerance of 2 deg);
+// the short way round they are 1.872 deg apart.
+TEST(ElementsHtml, FlagsOnlyFromTheWrapAndImpossibleValues) {
+  elements_row r;
+  r.shower.vg = 30;
+  r.shower.orbit = orbit_elements{{0.9, 0.7, 0.5, 359.7, 70}};
+  r.computed = orbit_elements{{0.9, 0.7, 359.0, 1.572, 70}};
+  for (std::size_t j = 0; j < 5; ++j) r.diff[j] = r.computed[j] - r.shower.orbit[j];
+  r.out = {false, false, true, true, false};
+  const std::array<double, 5> tol{0.05, 0.05, 5, 2, 2};
+  const reduced_angle_differences d = angle_differences_reduced(r);
+  EXPECT_NEAR(d.node, 1.872, 1e-9);
+  EXPECT_NEAR(d.peri, -1.5, 1e-9);
+  elements_marks m = row_marks(r, tol);
+  EXPECT_TRUE(m.node_wrap_only);
+  EXPECT_TRUE(m.peri_wrap_only);
+  EXPECT_FALSE(m.vg_impossible || m.e_impossible || m.e_rec_impossible);
+
+  r.computed[3] = 3.0;  // 3.3 deg the short way: beyond the tolerance however compared
+  r.diff[3] = r.computed[3] - r.shower.orbit[3];
+  r.shower.vg = 80;
+  r.shower.orbit[1] = 868;
+  r.computed[1] = 11;
+  m = row_marks(r, tol);
+  EXPECT_FALSE(m.node_wrap_only);
+  EXPECT_TRUE(m.vg_impossible && m.e_impossible && m.e_rec_impossible);
+
+  std::vector<elements_row> rows{r};
+  rows[0].line = 1;
+  elements_run_info info;
+  info.tolerances = tol;
+  const std::string html = elements_html(info, rows);
+  EXPECT_NE(html.find(",12,29]"), std::string::npos);  // flags peri and node; marks peri wrap, Vg, e, e computed
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The coordinates of the sky maps (equatorial to ecliptic, Sun-centred longitude, the map
-// projection, paths cut at the map's edge) and the axes of the charts, against values
-// known exactly.
+// The coordinates the sky maps are drawn from (equatorial to ecliptic, Sun-centred
+// longitude, the ecliptic), the angle between two radiants and angle differences the short
+// way round, and the axes of the histograms, against values known exactly.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,71 +93,74 @@ TEST(SunCentredLongitude, DifferenceBroughtIntoOneTurn) {
   EXPECT_LT(sun_centred_longitude(-1e-17, 0), 360.0);
 }
 
-TEST(SkyFrame, ProjectsCentreCornersAndNamedDirections) {
-  // 880 pixels for 360 deg: 22/9 pixel per degree on both axes.
-  const sky_frame f{52, 30, 880, 270};
-  EXPECT_DOUBLE_EQ(f.height(), 440);
+// The great-circle angle against cases known exactly and, from a micro-degree to 10 deg,
+// against the haversine formula, which keeps its precision for radiants close together.
+TEST(AngularSeparation, KnownAnglesAndCloseRadiants) {
   struct row {
     const char* what;
-    double lon, lat, x, y;
+    double lon1, lat1, lon2, lat2, expected, tolerance;
   };
   for (const row& r : std::vector<row>{
-           {"apex at the centre", 270, 0, 492, 250},
-           {"helion a quarter turn left of the centre", 0, 0, 272, 250},
-           {"antihelion a quarter turn right", 180, 0, 712, 250},
-           {"half a turn from the centre on the right edge", 90, 0, 932, 250},
-           {"north pole of the map on the top edge", 270, 90, 492, 30},
-           {"south pole on the bottom edge", 270, -90, 492, 470},
-           {"30 deg east and 45 deg north", 300, 45, 492 - 30 * 22.0 / 9, 250 - 45 * 22.0 / 9},
+           {"same point", 120, 30, 120, 30, 0, 1e-12},
+           {"along the equator across 0/360", 359, 0, 1, 0, 2, 1e-12},
+           {"along a meridian", 45, -10, 45, 25, 35, 1e-12},
+           {"pole to equator", 10, 90, 200, 0, 90, 1e-12},
+           {"antipodes", 30, 20, 210, -20, 180, 1e-12},
+           {"near the pole RA differs by 180, the points by 2 deg", 0, 89, 180, 89, 2, 1e-12},
+           {"at DEC 80 an RA difference of 55 deg is 9.2 deg on the sky", 0, 80, 55, 80, 9.19803, 1e-5},
        }) {
     SCOPED_TRACE(r.what);
-    const pixel p = f.project_absolute({r.lon, r.lat});
-    EXPECT_NEAR(p.x, r.x, 1e-9);
-    EXPECT_NEAR(p.y, r.y, 1e-9);
+    EXPECT_NEAR(angular_separation_deg(r.lon1, r.lat1, r.lon2, r.lat2), r.expected, r.tolerance);
   }
-  // The left edge is relative longitude +180, reachable only through project().
-  EXPECT_DOUBLE_EQ(f.project(180, 90).x, 52);
-  EXPECT_DOUBLE_EQ(f.project(-180, -90).x, 932);
+  const double rad = 3.141592653589793 / 180;
+  double worst = 0;
+  for (double d = 1e-6; d < 10; d *= 3.7) {
+    const double lat1 = 41.5, lon1 = 112.9, lat2 = lat1 + d * 0.6, lon2 = lon1 + d;
+    const double h = 2 * std::asin(std::sqrt(std::pow(std::sin((lat2 - lat1) * rad / 2), 2) +
+                                             std::cos(lat1 * rad) * std::cos(lat2 * rad) *
+                                                 std::pow(std::sin((lon2 - lon1) * rad / 2), 2))) / rad;
+    worst = std::max(worst, std::abs(angular_separation_deg(lon1, lat1, lon2, lat2) - h));
+  }
+  EXPECT_LT(worst, 1e-12);
+  RecordProperty("largest_error_deg", std::to_string(worst));
+  EXPECT_TRUE(std::isnan(angular_separation_deg(NAN, 0, 0, 0)));
 }
 
-TEST(RelativeLongitude, HalfATurnGoesToTheRightEdge) {
-  EXPECT_DOUBLE_EQ(relative_longitude(90, 270), -180);
-  EXPECT_DOUBLE_EQ(relative_longitude(0, 180), -180);
-  EXPECT_DOUBLE_EQ(relative_longitude(359, 180), 179);
-  EXPECT_DOUBLE_EQ(relative_longitude(181, 180), 1);
-  EXPECT_DOUBLE_EQ(relative_longitude(270, 270), 0);
+TEST(ReducedDifference, TheShortWayRoundIntoMinus180To180) {
+  struct row {
+    double diff, expected;
+  };
+  for (const row& r : std::vector<row>{{-358.128, 1.872},
+                                       {358.5, -1.5},
+                                       {10, 10},
+                                       {-10, -10},
+                                       {180, -180},
+                                       {-180, -180},
+                                       {179.5, 179.5},
+                                       {540, -180},
+                                       {-719, 1},
+                                       {0, 0}}) {
+    SCOPED_TRACE(r.diff);
+    EXPECT_NEAR(reduced_difference_deg(r.diff), r.expected, 1e-9);
+  }
+  EXPECT_TRUE(std::isnan(reduced_difference_deg(NAN)));
 }
 
-TEST(MapPath, JoinsTheShortWayAndCutsAtTheEdge) {
-  // Within the map: one segment.
-  auto p = map_path({260, -5}, {280, 5}, 270);
-  ASSERT_EQ(p.size(), 1u);
-  EXPECT_DOUBLE_EQ(p[0][0].lon_deg, -10);
-  EXPECT_DOUBLE_EQ(p[0][1].lon_deg, 10);
-
-  // Across the right edge (relative -180): two segments meeting the edges at the same latitude.
-  p = map_path({95, 10}, {85, 20}, 270);
-  ASSERT_EQ(p.size(), 2u);
-  EXPECT_DOUBLE_EQ(p[0][0].lon_deg, -175);
-  EXPECT_DOUBLE_EQ(p[0][1].lon_deg, -180);
-  EXPECT_DOUBLE_EQ(p[0][1].lat_deg, 15);
-  EXPECT_DOUBLE_EQ(p[1][0].lon_deg, 180);
-  EXPECT_DOUBLE_EQ(p[1][0].lat_deg, 15);
-  EXPECT_DOUBLE_EQ(p[1][1].lon_deg, 175);
-  EXPECT_DOUBLE_EQ(p[1][1].lat_deg, 20);
-
-  // Across the left edge the other way round.
-  p = map_path({355, 0}, {5, 0}, 180);  // RA 355 to 5 on a map centred on 180
-  ASSERT_EQ(p.size(), 2u);
-  EXPECT_DOUBLE_EQ(p[0][1].lon_deg, 180);
-  EXPECT_DOUBLE_EQ(p[1][0].lon_deg, -180);
-  EXPECT_DOUBLE_EQ(p[1][1].lon_deg, -175);
-
-  // Across 0/360 in the middle of the map: one segment the short way (20 deg, not 340).
-  p = map_path({350, 0}, {10, 0}, 0);
-  ASSERT_EQ(p.size(), 1u);
-  EXPECT_DOUBLE_EQ(p[0][0].lon_deg, -10);
-  EXPECT_DOUBLE_EQ(p[0][1].lon_deg, 10);
+TEST(EclipticInEquatorial, EquinoxesSolsticesAndRange) {
+  const std::vector<sky_curve_point> e = ecliptic_in_equatorial(2.0);
+  ASSERT_EQ(e.size(), 181u);
+  EXPECT_NEAR(e[0].lon_deg, 0, 1e-12);
+  EXPECT_NEAR(e[0].lat_deg, 0, 1e-12);
+  EXPECT_NEAR(e[45].lon_deg, 90, 1e-9);  // summer solstice point
+  EXPECT_NEAR(e[45].lat_deg, EPS_DEG, 1e-9);
+  EXPECT_NEAR(e[90].lon_deg, 180, 1e-9);
+  EXPECT_NEAR(e[135].lat_deg, -EPS_DEG, 1e-9);
+  for (const sky_curve_point& p : e) {
+    EXPECT_GE(p.lon_deg, 0.0);
+    EXPECT_LT(p.lon_deg, 360.0);
+    // Each point lies on the ecliptic: ecliptic latitude zero.
+    EXPECT_NEAR(ecliptic_from_equatorial(p.lon_deg, p.lat_deg).lat_deg, 0, 1e-9);
+  }
 }
 
 TEST(NiceScale, StepsOfOneTwoOrFiveCoverTheInterval) {
@@ -188,13 +192,6 @@ TEST(NiceScale, StepsOfOneTwoOrFiveCoverTheInterval) {
     EXPECT_LT(a.lo, a.hi);
     EXPECT_GE(a.ticks.size(), 2u);
   }
-}
-
-TEST(FixedScale, TicksEveryStepFromTheLowEnd) {
-  const axis_scale a = fixed_scale(0, 360, 60);
-  EXPECT_EQ(a.ticks, (std::vector<double>{0, 60, 120, 180, 240, 300, 360}));
-  EXPECT_EQ(a.decimals, 0);
-  EXPECT_EQ(fixed_scale(0, 1, 0.25).decimals, 2);
 }
 
 TEST(Coord, OneDecimalWithoutNegativeZero) {

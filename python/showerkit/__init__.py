@@ -45,6 +45,7 @@ from ._core import FileFault
 __all__ = [
     "FileFault",
     "CatalogueWarning",
+    "MESSAGE_COLUMN",
     "STATUS_COLUMN",
     "predict",
     "check_radiants",
@@ -62,6 +63,9 @@ __all__ = [
 
 # The column that says why a row has no computed values.
 STATUS_COLUMN = "status"
+# The same column in the frames that carry the CSV files' columns, whose own ``status`` is the
+# shower's activity status in the published list.
+MESSAGE_COLUMN = "message"
 
 # The catalogue record, as both programs' CSV files begin: its integers and its numbers.
 _CATALOGUE_INTEGERS = ("line", "iau", "adno", "lp")
@@ -144,7 +148,7 @@ def _index(args: tuple[Any, ...], n: int) -> pd.Index | None:
     return None
 
 
-def _frame(table: dict, index: pd.Index | None = None) -> pd.DataFrame:
+def _frame(table: dict, index: pd.Index | None = None, status_column: str = STATUS_COLUMN) -> pd.DataFrame:
     data: dict[str, Any] = {}
     for name, (kind, values, mask) in zip(table["names"], table["columns"]):
         if mask is not None and kind == "integer":
@@ -153,9 +157,9 @@ def _frame(table: dict, index: pd.Index | None = None) -> pd.DataFrame:
             data[name] = pd.arrays.BooleanArray(values, mask)
         else:
             data[name] = values
-    if STATUS_COLUMN in data:
-        raise RuntimeError(f"a computed column is named {STATUS_COLUMN!r}, the name of the status column")
-    data[STATUS_COLUMN] = table["status"]
+    if status_column in data:
+        raise RuntimeError(f"a computed column is named {status_column!r}, the name of the status column")
+    data[status_column] = table["status"]
     return pd.DataFrame(data, index=index, copy=False)
 
 
@@ -292,15 +296,16 @@ def check_radiants(catalogue=None, *, tol_ls=None, tol_ra=None, tol_dec=None, to
         The columns of the radiants CSV file (``line, iau, ..., lp`` the catalogue record,
         ``method, solution, ls_pred, ..., d_pred`` the prediction, ``dls, dra, ddec, dvg``
         predicted minus catalogue, the ``out_`` flags of the deviation list, ``moid1,
-        moid2`` and every method's solutions), the same values bit for bit, then
-        ``status``. A shower whose computation fails a consistency check keeps its
-        catalogue columns and has the check's message as its status.
+        moid2`` and every method's solutions), the same values bit for bit (``status``
+        among them is the shower's activity status in the published list, empty without
+        it), then ``message``. A shower whose computation fails a consistency check keeps
+        its catalogue columns and has the check's message as its message.
     """
     given = {"tol_ls": tol_ls, "tol_ra": tol_ra, "tol_dec": tol_dec, "tol_vg": tol_vg}
     threads = _threads(threads)
     arrays, index, tolerances = _catalogue_and_tolerances(catalogue, parameters, given, _RADIANTS_TOLERANCES,
                                                           _core.read_radiants_parameters)
-    return _frame(_core.check_radiants(arrays, tolerances, threads), index)
+    return _frame(_core.check_radiants(arrays, tolerances, threads), index, MESSAGE_COLUMN)
 
 
 def check_elements(catalogue=None, *, tol_q=None, tol_e=None, tol_peri=None, tol_node=None, tol_incl=None,
@@ -328,13 +333,13 @@ def check_elements(catalogue=None, *, tol_q=None, tol_e=None, tol_peri=None, tol
         The columns of the elements CSV file (the catalogue record, ``q_rec ... incl_rec``
         the rebuilt orbit, ``dq ... dincl`` rebuilt minus catalogue, angles as plain
         numbers, and the ``out_`` flags of the deviation list), the same values bit for
-        bit, then ``status``.
+        bit, then ``message`` (as for `check_radiants`).
     """
     given = {"tol_q": tol_q, "tol_e": tol_e, "tol_peri": tol_peri, "tol_node": tol_node, "tol_incl": tol_incl}
     threads = _threads(threads)
     arrays, index, tolerances = _catalogue_and_tolerances(catalogue, parameters, given, _ELEMENTS_TOLERANCES,
                                                           _core.read_elements_parameters)
-    return _frame(_core.check_elements(arrays, tolerances, threads), index)
+    return _frame(_core.check_elements(arrays, tolerances, threads), index, MESSAGE_COLUMN)
 
 
 def orbit_from_radiant(ls, ra, dec, vg, *, threads: int = 0) -> pd.DataFrame:
@@ -565,7 +570,7 @@ def read_catalogue(path) -> pd.DataFrame:
         raise TypeError(f"path must be a str or os.PathLike, not {type(path).__name__}")
     table, warns = _core.read_catalogue(os.fspath(path))
     _warn(warns)
-    return _frame(table).drop(columns=STATUS_COLUMN)
+    return _frame(table, status_column=MESSAGE_COLUMN).drop(columns=MESSAGE_COLUMN)
 
 
 def usable_cpus() -> int:

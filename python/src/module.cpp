@@ -37,8 +37,9 @@
 #include "radiants/report_rows.hpp"
 #include "radiants/shower_compute.hpp"
 #include "report/csv.hpp"
-#include "report/elements_report.hpp"
-#include "report/radiants_report.hpp"
+#include "report/identity.hpp"
+#include "elements/elements_report.hpp"
+#include "radiants/radiants_report.hpp"
 #include "report/sky.hpp"
 #include "table.hpp"
 #include "workers.hpp"
@@ -142,7 +143,7 @@ std::vector<column_kind> elements_kinds() {
 
 std::vector<column_kind> catalogue_kinds() {
   report::csv_record c;
-  report::catalogue_fields(c, 1, shower_record{});
+  report::catalogue_fields(c, 1, shower_record{}, report::shower_identity{});
   return column_kinds(c);
 }
 
@@ -280,7 +281,7 @@ catalogue_columns catalogue_from(const py::dict& c) {
 void set_catalogue_only(table_store& table, std::size_t k, std::int32_t line, const shower_record& s,
                         std::string status) {
   report::csv_record c;
-  report::catalogue_fields(c, line, s);
+  report::catalogue_fields(c, line, s, report::shower_identity{});
   table.set_row(k, c.values());
   table.set_status(k, std::move(status));
 }
@@ -508,7 +509,7 @@ py::dict catalogue_table(const std::vector<shower_record>& records) {
   table_store table(column_names(header), kinds, records.size(), kinds.size());
   for (std::size_t k = 0; k < records.size(); ++k) {
     report::csv_record r;
-    report::catalogue_fields(r, static_cast<std::int32_t>(k + 1), records[k]);
+    report::catalogue_fields(r, static_cast<std::int32_t>(k + 1), records[k], report::shower_identity{});
     table.set_row(k, r.values());
   }
   return table.to_python();

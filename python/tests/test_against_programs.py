@@ -17,9 +17,9 @@ ORBIT = ["q", "e", "peri", "node", "incl"]
 
 
 def assert_frame_matches_csv(frame: pd.DataFrame, csv: pd.DataFrame) -> None:
-    assert list(frame.columns) == list(csv.columns) + [showerkit.STATUS_COLUMN]
+    assert list(frame.columns) == list(csv.columns) + [showerkit.MESSAGE_COLUMN]
     assert len(frame) == len(csv)
-    assert (frame[showerkit.STATUS_COLUMN] == "").all()
+    assert (frame[showerkit.MESSAGE_COLUMN] == "").all()
     for name in csv.columns:
         assert_column_equal(frame[name], csv[name])
 

@@ -29,8 +29,8 @@ def test_a_failing_orbit_among_good_ones_has_nan_and_its_message(tmp_path):
     good = showerkit.read_catalogue(write(tmp_path, GEMINIDS + QUADRANTIDS, "good.cat"))
 
     checked = showerkit.check_radiants(cat, threads=2)
-    assert checked.status[1].startswith("ERROR IN SUBROUTINE `")
-    assert checked.status[[0, 2]].tolist() == ["", ""]
+    assert checked.message[1].startswith("ERROR IN SUBROUTINE `")
+    assert checked.message[[0, 2]].tolist() == ["", ""]
     # The failed row keeps its catalogue record; everything computed is missing.
     assert checked.loc[1, "iau"] == 9 and checked.loc[1, "q"] == 0.0
     computed = checked.columns[list(checked.columns).index("method"):-1]
@@ -45,7 +45,7 @@ def test_a_failing_orbit_among_good_ones_has_nan_and_its_message(tmp_path):
             assert np.array_equal(a.to_numpy(np.float64), b.to_numpy(np.float64), equal_nan=True), name
 
     predicted = showerkit.predict(cat.q, cat.e, cat.peri, cat.node, cat.incl, ls=cat.ls)
-    assert predicted.status[1] == checked.status[1]
+    assert predicted.status[1] == checked.message[1]
     assert predicted.drop(columns="status").iloc[1].isna().all()
     assert predicted.method[[0, 2]].tolist() == checked.method[[0, 2]].tolist()
 
@@ -53,11 +53,11 @@ def test_a_failing_orbit_among_good_ones_has_nan_and_its_message(tmp_path):
 def test_a_failing_radiant_among_good_ones_in_check_elements(tmp_path):
     cat = showerkit.read_catalogue(write(tmp_path, GEMINIDS + NEAR_PARABOLIC + QUADRANTIDS))
     checked = showerkit.check_elements(cat)
-    assert checked.status.tolist() == ["", "ERROR IN ELEMS; CF0", ""]
+    assert checked.message.tolist() == ["", "ERROR IN ELEMS; CF0", ""]
     assert checked.loc[1, ["q_rec", "dq", "out_q"]].isna().all()
     assert checked.out_q.dtype == "boolean"  # nullable, for the missing row
     orbits = showerkit.orbit_from_radiant(cat.ls, cat.ra, cat.dec, cat.vg)
-    assert orbits.status.tolist() == checked.status.tolist()
+    assert orbits.status.tolist() == checked.message.tolist()
     assert np.array_equal(orbits.q, checked.q_rec, equal_nan=True)
 
 
@@ -90,7 +90,7 @@ def test_a_catalogue_frame_with_nan_keeps_its_record(tmp_path):
     cat = showerkit.read_catalogue(write(tmp_path, GEMINIDS + QUADRANTIDS))
     cat.loc[0, "ra"] = np.nan
     checked = showerkit.check_radiants(cat)
-    assert checked.status.tolist() == ["not a finite number: ra", ""]
+    assert checked.message.tolist() == ["not a finite number: ra", ""]
     assert checked.loc[0, "iau"] == 4 and np.isnan(checked.loc[0, "ls_pred"])
 
 

@@ -1,8 +1,8 @@
-#include "report/extra_outputs.hpp"
+#include "common/extra_request.hpp"
 
 #include "common/run_stop.hpp"
 
-namespace met::report {
+namespace met {
 
 std::vector<command_option> extra_options(std::string_view report_contents) {
   return {{"csv", 0, "FILE", "also write one CSV record per shower to FILE"},
@@ -25,4 +25,4 @@ void add_extra_outputs(std::vector<textio::run_file>& outputs, const extra_reque
   if (request.report_file) outputs.push_back({std::string(REPORT_ROLE), *request.report_file});
 }
 
-}  // namespace met::report
+}  // namespace met

@@ -13,6 +13,7 @@
 
 #include "common/records.hpp"
 #include "report/csv.hpp"
+#include "report/identity.hpp"
 
 namespace met::report {
 
@@ -32,6 +33,7 @@ struct method_solution {
 struct radiants_row {
   std::int32_t line = 0;  // position of the record in the catalogue, 1-based
   shower_record shower;
+  shower_identity identity;  // the shower's code and name, when the run knows them
   char method = '-';  // letter of the chosen method; '-' when no method had a solution
   int solution = 0;   // 1 or 2; 0 when no method had a solution
   double ls_pred = 0, ra_pred = 0, dec_pred = 0, vg_pred = 0;  // the prediction (deg, km/s)
@@ -59,17 +61,37 @@ struct radiants_run_info {
   std::optional<std::vector<std::string>> stop;  // message of the consistency check that ended the run
 };
 
-// The header row: line, iau, adno, ls, ra, dec, vg, q, e, peri, node, incl, lp, method,
-// solution, ls_pred, ra_pred, dec_pred, vg_pred, d_pred, dls, dra, ddec, dvg, out_ls,
-// out_ra, out_dec, out_vg, moid1, moid2, then for each method letter M and solution s
-// M{s}_ls, M{s}_ra, M{s}_dec, M{s}_vg, M{s}_d.
+// What the report and the CSV file derive from a row, each a pure function of it.
+
+// Great-circle angle between the catalogue and the predicted radiant (RA, DEC), degrees;
+// nothing when no method had a solution.
+std::optional<double> radiant_separation(const radiants_row& r);
+
+// The RA difference (predicted minus catalogue) reduced to [-180, 180) degrees, the short
+// way round whatever the deviation list's rule did; nothing without a prediction.
+std::optional<double> ra_difference_reduced(const radiants_row& r);
+
+// The marks of a row besides the out-of-tolerance flags.
+struct radiants_marks {
+  bool ra_wrap_only = false;        // RA listed only because of how 0/360 was crossed: the reduced difference is within tolerance
+  bool vg_impossible = false;       // catalogue Vg above 72 km/s
+  bool vg_pred_impossible = false;  // predicted Vg above 72 km/s
+  bool e_impossible = false;        // catalogue e above 10
+};
+radiants_marks row_marks(const radiants_row& r, double tol_ra);
+
+// The header row: line, iau, adno, code, name, status, parent, ls, ra, dec, vg, q, e, peri,
+// node, incl, lp, method, solution, ls_pred, ra_pred, dec_pred, vg_pred, d_pred, dls, dra,
+// ddec, dvg, dra_reduced, sep, out_ls, out_ra, out_dec, out_vg, moid1, moid2, then for each
+// method letter M and solution s M{s}_ls, M{s}_ra, M{s}_dec, M{s}_vg, M{s}_d.
 std::string radiants_csv_header(const std::array<char, method_columns>& letters);
 // The same names as a record of texts, one per column (the Python package names its columns so).
 csv_record radiants_csv_columns(const std::array<char, method_columns>& letters);
 
-// One shower's record: the prediction, its change measure and the four deviations are
-// empty when no method had a solution, as are the five values of a solution that does not
-// exist and a closest approach not found within 100 au; the out_ flags are 1 or 0.
+// One shower's record: the prediction, its change measure, the deviations and the
+// separation are empty when no method had a solution, as are the five values of a solution
+// that does not exist, a closest approach not found within 100 au and the parts of the name
+// that the run does not know; the out_ flags are 1 or 0.
 std::string radiants_csv_record(const radiants_row& row);
 // The same record as its values, before they are turned into text.
 csv_record radiants_csv_values(const radiants_row& row);
