@@ -3,6 +3,10 @@
 // until a node lies at the Earth's heliocentric distance on the date when the Earth passes
 // that node's longitude. Because the distance depends on the date and the date on the
 // node, the method iterates on the Earth's distance.
+//
+// The change the method made is measured with the D-criterion of Southworth and Hawkins
+// (1963), Smithsonian Contributions to Astrophysics 7, 261-285 (geometry/dcrit.cpp), between
+// the catalogue and the adjusted orbit.
 
 #include <cmath>
 #include <string>

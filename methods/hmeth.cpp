@@ -2,6 +2,10 @@
 // poles) of its point at the Earth's distance until that point lies in the ecliptic and
 // becomes a node. q and e are kept; the argument of perihelion, the node and the inclination
 // change. Both solutions are reported, or neither.
+//
+// Reference: I. Hasegawa (1990), "Predictions of the meteor radiant point associated with a
+// comet", Publications of the Astronomical Society of Japan 42, 175-186, where the orbit is
+// moved along the meridian of the point nearest the Earth's orbit to meet it.
 
 #include <cmath>
 

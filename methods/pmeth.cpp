@@ -1,6 +1,10 @@
 // P-method: at each closest approach of the shower orbit to the Earth's orbit, a new orbit
 // is built through the Earth's position with the direction of motion and the speed that the
 // catalogue orbit has there.
+//
+// The change the method made is measured with the D-criterion of Southworth and Hawkins
+// (1963), Smithsonian Contributions to Astrophysics 7, 261-285 (geometry/dcrit.cpp), between
+// the catalogue and the adjusted orbit.
 
 #include <cmath>
 #include <optional>

@@ -1,6 +1,10 @@
 // W-method: the shower orbit is turned within its own plane (only the argument of
 // perihelion changes) until one of its nodes lies at the Earth's heliocentric distance on
 // the date when the Earth passes the longitude of that node.
+//
+// The change the method made is measured with the D-criterion of Southworth and Hawkins
+// (1963), Smithsonian Contributions to Astrophysics 7, 261-285 (geometry/dcrit.cpp), between
+// the catalogue and the adjusted orbit.
 
 #include <cmath>
 #include <optional>
