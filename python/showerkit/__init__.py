@@ -155,6 +155,11 @@ def _frame(table: dict, index: pd.Index | None = None, status_column: str = STAT
             data[name] = pd.arrays.IntegerArray(values, mask)
         elif mask is not None and kind == "flag":
             data[name] = pd.arrays.BooleanArray(values, mask)
+        elif kind == "text":
+            # A CSV field cannot tell an empty text from a missing one: both are None here.
+            values = np.asarray(values, dtype=object)
+            values[values == ""] = None
+            data[name] = values
         else:
             data[name] = values
     if status_column in data:
@@ -262,7 +267,7 @@ def _catalogue_and_tolerances(catalogue, parameters, given: dict[str, Any], defa
     if isinstance(catalogue, (str, os.PathLike)):
         table, warns = _core.read_catalogue(os.fspath(catalogue))
         _warn(warns, stacklevel=4)
-        frame = _frame(table)
+        frame = _frame(table, status_column=MESSAGE_COLUMN)
         return _catalogue_arrays(frame), None, list(tolerances.values())
     arrays = _catalogue_arrays(catalogue)
     return arrays, catalogue.index, list(tolerances.values())

@@ -69,7 +69,7 @@ def test_predict_with_the_catalogue_ls_is_the_radiants_csv(published_run, catalo
     csv = published_run["radiants"]
     frame = showerkit.predict(*(catalogue[c] for c in ORBIT), ls=catalogue.ls)
     record = set(catalogue.columns)
-    comparisons = {"dls", "dra", "ddec", "dvg", "out_ls", "out_ra", "out_dec", "out_vg"}
+    comparisons = {"dls", "dra", "ddec", "dvg", "dra_reduced", "sep", "out_ls", "out_ra", "out_dec", "out_vg"}
     expected = [c for c in csv.columns if c not in record and c not in comparisons]
     assert list(frame.columns) == expected + [showerkit.STATUS_COLUMN]
     assert (frame.status == "").all()
