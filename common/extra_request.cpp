@@ -1,12 +1,27 @@
 #include "common/extra_request.hpp"
 
+#include "common/program.hpp"
 #include "common/run_stop.hpp"
 
 namespace met {
 
 std::vector<command_option> extra_options(std::string_view report_contents) {
   return {{"csv", 0, "FILE", "also write one CSV record per shower to FILE"},
-          {"report", 0, "FILE", report_contents}};
+          {"report", 0, "FILE", report_contents},
+          {"list", 0, "FILE", "name the showers by FILE, the published list (joined on IAU, AdNo, LP)"}};
+}
+
+command_interface program_interface(std::string_view program, std::string_view description,
+                                    std::string_view report_contents) {
+  return {program,
+          "",
+          0,
+          0,
+          description,
+          extra_options(report_contents),
+          "Exit status: 0 complete run; 1 a consistency check ended the run (its message on standard\n"
+          "output; the files keep what was written before it); 2 a fault in the files or in the\n"
+          "command line (one line on standard error).\n"};
 }
 
 extra_request requested_extras(const command_line& given, const command_interface& interface) {
@@ -17,12 +32,38 @@ extra_request requested_extras(const command_line& given, const command_interfac
     }
     return v;
   };
-  return {file("csv"), file("report")};
+  return {file("csv"), file("report"), file("list")};
 }
 
-void add_extra_outputs(std::vector<textio::run_file>& outputs, const extra_request& request) {
-  if (request.csv_file) outputs.push_back({std::string(CSV_ROLE), *request.csv_file});
-  if (request.report_file) outputs.push_back({std::string(REPORT_ROLE), *request.report_file});
+namespace {
+
+std::vector<textio::run_file> with_list(std::vector<textio::run_file> inputs, const extra_request& extras) {
+  if (extras.list_file) inputs.push_back({std::string(LIST_ROLE), *extras.list_file});
+  return inputs;
+}
+
+std::vector<textio::run_file> with_extras(std::vector<textio::run_file> outputs, const extra_request& extras) {
+  if (extras.csv_file) outputs.push_back({std::string(CSV_ROLE), *extras.csv_file});
+  if (extras.report_file) outputs.push_back({std::string(REPORT_ROLE), *extras.report_file});
+  return outputs;
+}
+
+}  // namespace
+
+run_files::run_files(std::vector<textio::run_file> inputs, std::vector<textio::run_file> outputs,
+                     const extra_request& extras)
+    : all(with_list(std::move(inputs), extras), with_extras(std::move(outputs), extras)),
+      table(all[0]),
+      deviations(all[1]),
+      csv(all.find(CSV_ROLE)),
+      report(all.find(REPORT_ROLE)) {}
+
+int run_program(const command_interface& interface, int argc, const char* const* argv,
+                const std::function<void(run_warnings&, const extra_request&)>& run) {
+  return run_guarded(interface.program, [&](run_warnings& warnings) {
+    const std::optional<command_line> given = take_command_line(interface, argc, argv);
+    if (given) run(warnings, requested_extras(*given, interface));
+  });
 }
 
 }  // namespace met

@@ -62,19 +62,7 @@ unsigned mark_mask(const elements_marks& m) {
 }
 
 std::vector<table_column> elements_columns() {
-  std::vector<table_column> c = {
-      {"line", "Line", "position in the catalogue", -1, -1},
-      {"iau", "IAU", "IAU number", -1, -1},
-      {"adno", "AdNo", "additional number", -1, -1},
-  };
-  for (const table_column& id : identity_columns()) c.push_back(id);
-  const std::vector<table_column> radiant = {
-      {"ls", "LS", "catalogue solar longitude, deg", 3, -1},
-      {"ra", "RA", "catalogue right ascension, deg", 3, -1},
-      {"dec", "DEC", "catalogue declination, deg", 3, -1},
-      {"vg", "Vg", "catalogue geocentric speed, km/s", 3, -1, VG_IMPOSSIBLE},
-  };
-  c.insert(c.end(), radiant.begin(), radiant.end());
+  std::vector<table_column> c = leading_columns(VG_IMPOSSIBLE);
   static constexpr std::array<std::string_view, 5> cat_titles{
       "catalogue perihelion distance, au", "catalogue eccentricity", "catalogue argument of perihelion, deg",
       "catalogue longitude of the ascending node, deg", "catalogue inclination, deg"};
@@ -221,10 +209,7 @@ std::string elements_html(const elements_run_info& info, std::span<const element
   table_data data("elements", elements_columns());
   for (const elements_row& r : rows) {
     const shower_record& s = r.shower;
-    std::vector<table_value> v{static_cast<long long>(r.line), static_cast<long long>(s.iau),
-                               static_cast<long long>(s.adno)};
-    append_identity(v, r.identity);
-    for (const double x : {s.ls, s.ra, s.dec, s.vg}) v.push_back(std::optional<double>(x));
+    std::vector<table_value> v = leading_values(r.line, s, r.identity);
     for (std::size_t j = 0; j < 5; ++j)
       for (const double x : {s.orbit[j], r.computed[j], r.diff[j]}) v.push_back(std::optional<double>(x));
     const reduced_angle_differences d = angle_differences_reduced(r);
@@ -236,13 +221,11 @@ std::string elements_html(const elements_run_info& info, std::span<const element
   data.add_member("marks", marks_json());
   data.add_member("plots", plots_json(info));
 
-  report_page page = run_page("Elements", "Elements: orbits rebuilt from the radiants", info.catalogue_file,
-                              info.catalogue_size, rows.size(), info.stop);
+  std::vector<labelled_text> tolerances;
   for (std::size_t j = 0; j < 5; ++j)
-    page.settings.push_back(
-        {"tolerance " + std::string(elements[j].label), tolerance_text(info.tolerances[j], elements[j].unit)});
-  page.settings.push_back({"date of the run", info.date});
-  page.settings.push_back({"program", info.program});
+    tolerances.push_back({"tolerance " + std::string(elements[j].label), tolerance_text(info.tolerances[j], elements[j].unit)});
+  report_page page = run_page("Elements", "Elements: orbits rebuilt from the radiants", info, rows.size(),
+                              listed_rows(rows), tolerances);
   page.sections = body;
   page.glossary = elements_glossary();
   page.data_json = data.json();

@@ -13,6 +13,7 @@
 
 #include "common/records.hpp"
 #include "report/csv.hpp"
+#include "report/html.hpp"
 #include "report/identity.hpp"
 
 namespace met::report {
@@ -29,13 +30,8 @@ struct elements_row {
   std::array<bool, 5> out{};  // the elements the deviation list lists
 };
 
-struct elements_run_info {
-  std::string catalogue_file;
-  std::size_t catalogue_size = 0;
+struct elements_run_info : run_info {
   std::array<double, 5> tolerances{};  // q (au), e, peri, node, incl (deg), in orbit_elements order
-  std::string date;
-  std::string program;
-  std::optional<std::vector<std::string>> stop;
 };
 
 // What the report and the CSV file derive from a row, each a pure function of it.

@@ -1,6 +1,5 @@
 #include "elements/report_rows.hpp"
 
-#include "project_version.hpp"
 #include "report/html.hpp"
 
 namespace met {
@@ -16,13 +15,10 @@ report::elements_row make_report_row(std::int32_t serial, const shower_record& s
   return r;
 }
 
-report::elements_run_info make_run_info(const elements_parameters& par, std::size_t catalogue_size) {
-  report::elements_run_info info;
-  info.catalogue_file = par.catalogue_file;
-  info.catalogue_size = catalogue_size;
+report::elements_run_info make_run_info(const elements_parameters& par, std::size_t catalogue_size,
+                                        const std::optional<std::string>& list_file) {
+  report::elements_run_info info{report::run_info_now("elements", par.catalogue_file, catalogue_size, list_file)};
   info.tolerances = {par.tol_q, par.tol_e, par.tol_arg, par.tol_node, par.tol_i};
-  info.date = report::utc_timestamp();
-  info.program = "elements " + std::string(project_version);
   return info;
 }
 

@@ -3,6 +3,8 @@
 // from its catalogue entry and its rebuilt orbit; no output is written here.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "common/inputs.hpp"
 #include "common/records.hpp"
@@ -18,9 +20,11 @@ namespace met {
 //           plain numbers) and the flags of the elements the deviation list lists
 report::elements_row make_report_row(std::int32_t serial, const shower_record& s, const orbit_outcome& o);
 
-// The settings of the run for the report: catalogue, its size, tolerances, the date of the
+// The settings of the run for the report: catalogue, its size, the published list that
+// names the showers (when given), tolerances, the date of the
 // run (now) and the program's name.
-report::elements_run_info make_run_info(const elements_parameters& par, std::size_t catalogue_size);
+report::elements_run_info make_run_info(const elements_parameters& par, std::size_t catalogue_size,
+                                        const std::optional<std::string>& list_file);
 
 // The CSV and report of the elements program.
 using elements_extras = report::extra_outputs<report::elements_row, report::elements_run_info>;

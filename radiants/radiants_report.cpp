@@ -49,17 +49,8 @@ unsigned mark_mask(const radiants_marks& m) {
 }
 
 std::vector<table_column> radiants_columns() {
-  std::vector<table_column> c = {
-      {"line", "Line", "position in the catalogue", -1, -1},
-      {"iau", "IAU", "IAU number", -1, -1},
-      {"adno", "AdNo", "additional number", -1, -1},
-  };
-  for (const table_column& id : identity_columns()) c.push_back(id);
+  std::vector<table_column> c = leading_columns(VG_IMPOSSIBLE);
   const std::vector<table_column> rest = {
-      {"ls", "LS", "catalogue solar longitude, deg", 3, -1},
-      {"ra", "RA", "catalogue right ascension, deg", 3, -1},
-      {"dec", "DEC", "catalogue declination, deg", 3, -1},
-      {"vg", "Vg", "catalogue geocentric speed, km/s", 3, -1, VG_IMPOSSIBLE},
       {"e", "e", "catalogue eccentricity", 3, -1, E_IMPOSSIBLE},
       {"method", "Method", "chosen method and solution", -1, -1},
       {"ls_pred", "LS pred", "predicted solar longitude, deg", 3, 0},
@@ -301,12 +292,9 @@ std::string radiants_html(const radiants_run_info& info, std::span<const radiant
     const auto pred = [p](double v) { return p ? std::optional<double>(v) : std::nullopt; };
     const ecliptic_direction c = ecliptic_from_equatorial(s.ra, s.dec);
     const ecliptic_direction e = ecliptic_from_equatorial(r.ra_pred, r.dec_pred);
-    std::vector<table_value> v{static_cast<long long>(r.line), static_cast<long long>(s.iau),
-                               static_cast<long long>(s.adno)};
-    append_identity(v, r.identity);
+    std::vector<table_value> v = leading_values(r.line, s, r.identity);
     const std::vector<table_value> rest{
-        std::optional<double>(s.ls), std::optional<double>(s.ra), std::optional<double>(s.dec),
-        std::optional<double>(s.vg), std::optional<double>(s.orbit[1]),
+        std::optional<double>(s.orbit[1]),
         p ? std::string(1, r.method) + std::to_string(r.solution) : "-", pred(r.ls_pred), pred(r.ra_pred),
         pred(r.dec_pred), pred(r.vg_pred), pred(r.d_pred), pred(r.dls), pred(r.dra), pred(r.ddec), pred(r.dvg),
         radiant_separation(r), r.moid1, r.moid2, ra_difference_reduced(r),
@@ -319,16 +307,11 @@ std::string radiants_html(const radiants_run_info& info, std::span<const radiant
   data.add_member("marks", marks_json());
   data.add_member("sky", sky_json(info));
 
-  report_page page = run_page("Radiants", "Radiants: prediction against catalogue", info.catalogue_file,
-                              info.catalogue_size, rows.size(), info.stop);
-  page.settings.insert(page.settings.end(), {
-                                                {"tolerance LS", tolerance_text(info.tol_ls, "deg")},
-                                                {"tolerance RA", tolerance_text(info.tol_ra, "deg")},
-                                                {"tolerance DEC", tolerance_text(info.tol_dec, "deg")},
-                                                {"tolerance Vg", tolerance_text(info.tol_vg, "km/s")},
-                                                {"date of the run", info.date},
-                                                {"program", info.program},
-                                            });
+  report_page page = run_page("Radiants", "Radiants: prediction against catalogue", info, rows.size(), listed_rows(rows),
+                              {{"tolerance LS", tolerance_text(info.tol_ls, "deg")},
+                               {"tolerance RA", tolerance_text(info.tol_ra, "deg")},
+                               {"tolerance DEC", tolerance_text(info.tol_dec, "deg")},
+                               {"tolerance Vg", tolerance_text(info.tol_vg, "km/s")}});
   page.sections = body;
   page.glossary = radiants_glossary();
   page.data_json = data.json();

@@ -13,6 +13,7 @@
 
 #include "common/records.hpp"
 #include "report/csv.hpp"
+#include "report/html.hpp"
 #include "report/identity.hpp"
 
 namespace met::report {
@@ -51,14 +52,9 @@ struct radiants_row {
 };
 
 // The settings of a run as the report states them.
-struct radiants_run_info {
-  std::string catalogue_file;
-  std::size_t catalogue_size = 0;  // showers in the catalogue
+struct radiants_run_info : run_info {
   double tol_ls = 0, tol_ra = 0, tol_dec = 0, tol_vg = 0;
   std::array<char, method_columns> letters{};  // method letters, in the order the methods run
-  std::string date;                            // of the run, UTC
-  std::string program;                         // program name and version
-  std::optional<std::vector<std::string>> stop;  // message of the consistency check that ended the run
 };
 
 // What the report and the CSV file derive from a row, each a pure function of it.

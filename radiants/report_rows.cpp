@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "methods/prediction.hpp"
-#include "project_version.hpp"
 #include "report/html.hpp"
 
 namespace met {
@@ -65,24 +64,28 @@ report::radiants_row make_report_row(std::int32_t serial, const shower_record& s
   return r;
 }
 
-report::radiants_run_info make_run_info(const radiants_parameters& par, std::size_t catalogue_size) {
-  report::radiants_run_info info;
-  info.catalogue_file = par.catalogue_file;
-  info.catalogue_size = catalogue_size;
+const std::array<char, method_count>& method_letters() {
+  static const std::array<char, method_count> letters = [] {
+    std::array<char, method_count> l{};
+    for (std::size_t m = 0; m < method_count; ++m) l[m] = method_table[m].letter;
+    return l;
+  }();
+  return letters;
+}
+
+report::radiants_run_info make_run_info(const radiants_parameters& par, std::size_t catalogue_size,
+                                        const std::optional<std::string>& list_file) {
+  report::radiants_run_info info{report::run_info_now("radiants", par.catalogue_file, catalogue_size, list_file)};
   info.tol_ls = par.tol_LS;
   info.tol_ra = par.tol_RA;
   info.tol_dec = par.tol_DEC;
   info.tol_vg = par.tol_Vg;
-  for (std::size_t m = 0; m < method_count; ++m) info.letters[m] = method_table[m].letter;
-  info.date = report::utc_timestamp();
-  info.program = "radiants " + std::string(project_version);
+  info.letters = method_letters();
   return info;
 }
 
 report::extra_format<report::radiants_row, report::radiants_run_info> radiants_extra_format() {
-  std::array<char, method_count> letters{};
-  for (std::size_t m = 0; m < method_count; ++m) letters[m] = method_table[m].letter;
-  return {report::radiants_csv_header(letters), report::radiants_csv_record, report::radiants_html};
+  return {report::radiants_csv_header(method_letters()), report::radiants_csv_record, report::radiants_html};
 }
 
 }  // namespace met

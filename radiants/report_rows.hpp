@@ -2,8 +2,10 @@
 // What the CSV file and the HTML report of the radiants program show of a shower, taken
 // from its computed outcome and its prediction; no output is written here.
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "common/inputs.hpp"
 #include "common/records.hpp"
@@ -23,9 +25,15 @@ namespace met {
 report::radiants_row make_report_row(std::int32_t serial, const shower_record& s, const method_runs& runs,
                                      const std::optional<prediction>& chosen, const shower_deviations& d);
 
-// The settings of the run for the report: catalogue, its size, tolerances, method letters,
-// the date of the run (now) and the program's name.
-report::radiants_run_info make_run_info(const radiants_parameters& par, std::size_t catalogue_size);
+// The settings of the run for the report: catalogue, its size, the published list that
+// names the showers (when given), tolerances, method letters, the date of the run (now) and
+// the program's name.
+report::radiants_run_info make_run_info(const radiants_parameters& par, std::size_t catalogue_size,
+                                        const std::optional<std::string>& list_file);
+
+// The method letters in the order the methods run (Q, B, W, A, H, P), as the log, the table,
+// the CSV header and the report show them.
+const std::array<char, method_count>& method_letters();
 
 // The CSV and report of the radiants program.
 using radiants_extras = report::extra_outputs<report::radiants_row, report::radiants_run_info>;

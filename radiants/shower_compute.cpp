@@ -10,18 +10,8 @@
 
 namespace met {
 
-namespace {
-
-std::array<char, method_count> method_letters() {
-  std::array<char, method_count> letters{};
-  for (std::size_t m = 0; m < method_count; ++m) letters[m] = method_table[m].letter;
-  return letters;
-}
-
-}  // namespace
-
 shower_output compute_shower(std::int32_t serial, const shower_record& s, const shower_settings& settings) {
-  static const std::array<char, method_count> letters = method_letters();
+  const std::array<char, method_count>& letters = method_letters();
   shower_output out;
   out.progress = progress_line(s);
 
@@ -44,6 +34,7 @@ shower_output compute_shower(std::int32_t serial, const shower_record& s, const 
   out.deviations = deviation_lines(s, p, d);
   if (settings.csv || settings.row) {
     report::radiants_row row = make_report_row(serial, s, runs, chosen, d);
+    if (!settings.identities.empty()) row.identity = settings.identities[static_cast<std::size_t>(serial - 1)];
     if (settings.csv) out.csv = report::radiants_csv_record(row);
     if (settings.row) out.row = std::move(row);
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/inputs.hpp"
@@ -24,6 +25,9 @@ struct shower_settings {
   bool log = false;                              // write debug.d
   bool csv = false;                              // write the CSV record
   bool row = false;                              // keep the report's row
+  // The showers' names from the published list, by catalogue position (serial - 1); empty
+  // when the run was given no list.
+  std::span<const report::shower_identity> identities;
 };
 
 // Everything the run writes of one shower.

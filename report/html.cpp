@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "project_version.hpp"
 #include "report/assets.hpp"
 #include "report/markup.hpp"
 
@@ -67,20 +68,37 @@ std::string tolerance_text(double v, std::string_view unit) {
   return std::string(buf) + (unit.empty() ? "" : " ") + std::string(unit);
 }
 
-report_page run_page(std::string_view kind, std::string_view heading, const std::string& catalogue_file,
-                     std::size_t catalogue_size, std::size_t showers,
-                     const std::optional<std::vector<std::string>>& stop) {
+run_info run_info_now(std::string_view program, const std::string& catalogue_file, std::size_t catalogue_size,
+                      const std::optional<std::string>& list_file) {
+  run_info info;
+  info.catalogue_file = catalogue_file;
+  info.catalogue_size = catalogue_size;
+  info.list_file = list_file;
+  info.date = utc_timestamp();
+  info.program = std::string(program) + " " + std::string(project_version);
+  return info;
+}
+
+report_page run_page(std::string_view kind, std::string_view heading, const run_info& info, std::size_t showers,
+                     std::size_t listed, const std::vector<labelled_text>& own_settings) {
   report_page page;
-  page.title = std::string(kind) + " report: " + catalogue_file;
+  page.title = std::string(kind) + " report: " + info.catalogue_file;
   page.heading = heading;
-  page.catalogue_file = catalogue_file;
+  page.catalogue_file = info.catalogue_file;
   page.showers = showers;
-  page.stop = stop;
+  page.stop = info.stop;
   page.settings = {
-      {"catalogue", catalogue_file},
-      {"showers in the catalogue", std::to_string(catalogue_size)},
-      {"showers in this report", std::to_string(showers) + (stop ? " (incomplete run)" : "")},
+      {"catalogue", info.catalogue_file},
+      {"showers in the catalogue", std::to_string(info.catalogue_size)},
+      {"showers in this report", std::to_string(showers) + (info.stop ? " (incomplete run)" : "")},
   };
+  if (info.list_file) {
+    page.settings.push_back({"shower names from", *info.list_file + " (" + std::to_string(listed) + " of " +
+                                                      std::to_string(showers) + " showers found there)"});
+  }
+  page.settings.insert(page.settings.end(), own_settings.begin(), own_settings.end());
+  page.settings.push_back({"date of the run", info.date});
+  page.settings.push_back({"program", info.program});
   return page;
 }
 

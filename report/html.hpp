@@ -41,13 +41,29 @@ struct report_page {
   std::string data_json;                // the report's data (report/table_data.hpp)
 };
 
+// The settings of a run that both programs' reports state.
+struct run_info {
+  std::string catalogue_file;
+  std::size_t catalogue_size = 0;          // showers in the catalogue
+  std::optional<std::string> list_file;    // the published list that named the showers, when one did
+  std::string date;                        // of the run, UTC
+  std::string program;                     // program name and version
+  std::optional<std::vector<std::string>> stop;  // message of the consistency check that ended the run
+};
+
+// The run_info of a run now: its catalogue, the catalogue's size and the list, the date
+// now and "<program> <project version>".
+run_info run_info_now(std::string_view program, const std::string& catalogue_file, std::size_t catalogue_size,
+                      const std::optional<std::string>& list_file);
+
 // The page of a run's report as far as both programs' pages agree: the window title
 // "<kind> report: <catalogue>", the heading, the catalogue, the notice of an incomplete run,
-// and the first settings (the catalogue, the showers in it and in the report); each program
-// adds its own settings, sections, glossary and data.
-report_page run_page(std::string_view kind, std::string_view heading, const std::string& catalogue_file,
-                     std::size_t catalogue_size, std::size_t showers,
-                     const std::optional<std::vector<std::string>>& stop);
+// and the settings: the catalogue, the showers in it and in the report, the published list
+// when the run was given one (its file and how many of the report's showers it names:
+// listed), the program's own settings (tolerances), the date of the run and the program.
+// Each program adds its sections, glossary and data.
+report_page run_page(std::string_view kind, std::string_view heading, const run_info& info, std::size_t showers,
+                     std::size_t listed, const std::vector<labelled_text>& own_settings);
 
 // The whole page: heading, the notice of an incomplete run, the run's settings, the
 // program's sections, the table of showers (filled by the script from the data), the

@@ -262,6 +262,14 @@ std::vector<bad_input> rows() {
   }
   run_on_first.push_back("radiants: 26 warnings in all; only 21 are shown\n");
 
+  // Records the list does not name: the first twenty warned of, then their number.
+  std::vector<std::string> not_in_list;
+  for (int record = 1; record <= 20; ++record) {
+    not_in_list.push_back("radiants: showers.cat: record " + std::to_string(record) +
+                          " (IAU 902, AdNo 2, LP 0) is not in the list list.csv: no solution there has its IAU, AdNo and LP\n");
+  }
+  not_in_list.push_back("radiants: 23 warnings in all; only 20 are shown\n");
+
   std::string geminids_long = GEMINIDS;
   geminids_long.pop_back();
   geminids_long += repeated(" 9", 300000) + "\n";  // 600 kB of values past the twelfth
@@ -711,6 +719,44 @@ std::vector<bad_input> rows() {
       {.name = "ElementsOptionWithoutAName", .prog = P::elements, .parameters = elements_parameters(),
        .catalogue = GEMINIDS, .status = 2, .err_has = {"unknown option '--=x'\n"}, .out_lines = 0,
        .files = ele_untouched, .args = {"--=x"}},
+      // ---- The published list that names the showers (--list): an input like the
+      // catalogue, read before any output is opened.
+      {.name = "RadiantsListMissing", .prog = P::radiants, .parameters = radiants_parameters(), .catalogue = GEMINIDS,
+       .status = 2, .err_has = {"radiants: nolist.csv: cannot open: No such file or directory\n"}, .out_lines = 0,
+       .files = {old("out.tab"), old("out.dev"), old("debug.d"), absent("nolist.csv"), absent("out.csv")},
+       .args = {"--list", "nolist.csv", "--csv", "out.csv"}},
+      {.name = "ElementsListThatIsNoList", .prog = P::elements, .parameters = elements_parameters(),
+       .catalogue = GEMINIDS, .prepare = list_file(LIST_CATALOGUE_LINE), .status = 2,
+       .err_has = {"elements: list.csv: no line has the layout of the list of meteor showers (26 fields separated by "
+                   "'|')\n"},
+       .out_lines = 0, .files = {old("out.tab"), old("out.dev"), absent("r.html")}, .args = {"--list", "list.csv", "--report", "r.html"}},
+      {.name = "ElementsListIsADirectory", .prog = P::elements, .parameters = elements_parameters(),
+       .catalogue = GEMINIDS, .status = 2, .err_has = {"elements: .: cannot read: Is a directory\n"}, .out_lines = 0,
+       .files = ele_untouched, .args = {"--list", "."}},
+      {.name = "RadiantsCsvOverTheList", .prog = P::radiants, .parameters = radiants_parameters(), .catalogue = GEMINIDS,
+       .prepare = list_file(LIST_LINE), .status = 2,
+       .err_has = {"radiants: showers.cat: record 1 (IAU 4, AdNo 1, LP 0) is not in the list list.csv",
+                   "radiants: list.csv: the CSV file would overwrite the list\n"},
+       .out_lines = 0, .files = rad_untouched, .args = {"--list", "list.csv", "--csv", "list.csv"}},
+      {.name = "ElementsTableOverTheList", .prog = P::elements, .parameters = with_value(ELEMENTS_VALUES, 1, "list.csv"),
+       .catalogue = GEMINIDS, .prepare = list_file(LIST_LINE), .status = 2,
+       .err_has = {"elements: showers.cat: record 1 (IAU 4, AdNo 1, LP 0) is not in the list list.csv",
+                   "elements: list.csv: the result table would overwrite the list\n"},
+       .out_lines = 0,
+       .files = {old("out.dev")}, .args = {"--list", "list.csv"}},
+      {.name = "RadiantsListEmptyName", .prog = P::radiants, .parameters = radiants_parameters(), .catalogue = GEMINIDS,
+       .status = 2, .err_has = {"radiants: option '--list' needs a file name\n"}, .out_lines = 0,
+       .files = rad_untouched, .args = {"--list="}},
+      // A record the list does not name is warned of, by its position and keys, and the run
+      // writes what it writes without the list.
+      {.name = "ElementsRecordNotInTheList", .prog = P::elements, .parameters = elements_parameters(),
+       .catalogue = LIST_CATALOGUE_LINE + GEMINIDS, .prepare = list_file(LIST_LINE + LIST_UNCERTAIN), .status = 0,
+       .err_has = {"elements: showers.cat: record 2 (IAU 4, AdNo 1, LP 0) is not in the list list.csv: no solution there "
+                   "has its IAU, AdNo and LP\n"},
+       .out_lines = 1, .files = {line_count("out.tab", 8)}, .same_as = plain_run(), .args = {"--list", "list.csv"}},
+      {.name = "RadiantsRecordsNotInTheListCapped", .prog = P::radiants, .parameters = radiants_parameters(),
+       .catalogue = repeated(FAR_AWAY, 22) + LIST_CATALOGUE_LINE + FAR_AWAY, .prepare = list_file(LIST_LINE),
+       .status = 0, .err_has = not_in_list, .out_lines = 25, .same_as = plain_run(), .args = {"--list", "list.csv"}},
       {.name = "MdcImportKeysThatAreNoIntegers", .prog = P::mdc_import,
        .prepare = list_file("1|1.5" + LIST_LINE.substr(3) + LIST_LINE.substr(1) + LIST_LINE), .status = 2,
        .err_has = {"list.csv: line 1: field 1 (IAUNo): \"1.5\" is not a 32-bit integer\n",

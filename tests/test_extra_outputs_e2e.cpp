@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <filesystem>
 #include <tuple>
@@ -22,6 +23,7 @@
 #include "radiants/radiants.hpp"
 #include "tests/csv_test_support.hpp"
 #include "tests/file_test_support.hpp"
+#include "tests/run_support.hpp"
 
 namespace met {
 namespace {
@@ -63,7 +65,7 @@ run_result run_radiants_in(const fs::path& dir, const run_settings& settings, co
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   run_result r;
-  r.status = run_guarded("radiants", [&] { run_radiants(settings, extras); });
+  r.status = run_guarded("radiants", [&] { test_support::run_radiants(settings, extras); });
   r.out = testing::internal::GetCapturedStdout();
   r.err = testing::internal::GetCapturedStderr();
   fs::current_path(here);
@@ -125,15 +127,58 @@ struct radiants_tolerances {
   double ls, ra, dec, vg;
 };
 
+// The code, name, status and parent a record's CSV columns must show, by the record's
+// position in the catalogue (its "line"); a record not in the map shows none.
+using identities = std::map<std::string, std::array<std::string, 4>>;
+
+void check_identity(const csv_row& r, const identities& ids) {
+  const auto found = ids.find(r.at("line"));
+  const std::array<std::string, 4> expected = found != ids.end() ? found->second : std::array<std::string, 4>{};
+  std::size_t k = 0;
+  for (const char* key : {"code", "name", "status", "parent"}) EXPECT_EQ(r.at(key), expected[k++]) << key;
+}
+
+// The published list read apart from the programs: its lines split at '|' and trimmed, the
+// code, name, status and parent (fields 3, 4, 6 and 22) by LP, IAU and AdNo (fields 0 to 2).
+std::map<std::string, std::array<std::string, 4>> list_by_keys(const std::string& list_text) {
+  const auto trim = [](std::string f) {
+    const std::size_t a = f.find_first_not_of(" \t\r"), b = f.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : f.substr(a, b - a + 1);
+  };
+  std::map<std::string, std::array<std::string, 4>> by_keys;
+  std::istringstream in(list_text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, '|');) f.push_back(trim(field));
+    if (line.back() == '|') f.push_back("");
+    if (f.size() != 26) continue;
+    by_keys.try_emplace(f[1] + " " + f[2] + " " + f[0], std::array<std::string, 4>{f[3], f[4], f[6], f[22]});
+  }
+  return by_keys;
+}
+
+// The identities a run with the list must show: the list's, for every record whose IAU, AdNo
+// and LP it has.
+identities expected_identities(const std::vector<csv_row>& rows, const std::string& list_text) {
+  const std::map<std::string, std::array<std::string, 4>> by_keys = list_by_keys(list_text);
+  identities ids;
+  for (const csv_row& r : rows) {
+    const auto found = by_keys.find(r.at("iau") + " " + r.at("adno") + " " + r.at("lp"));
+    if (found != by_keys.end()) ids[r.at("line")] = found->second;
+  }
+  return ids;
+}
+
 // Checks one shower's CSV record against its two table lines, its deviation lines (taken
 // from the front of dev) and its block of the log: the values the files print, and every
 // derived column against the printed values it is derived from (to the printed decimals).
 void check_radiants_record(const csv_row& r, const std::string& cat_line, const std::string& pred_line,
                            std::vector<std::string>& dev, const std::vector<std::string>& log,
-                           const radiants_tolerances& tol) {
+                           const radiants_tolerances& tol, const identities& ids) {
   SCOPED_TRACE("line " + r.at("line") + ", IAU " + r.at("iau") + " " + r.at("adno"));
   EXPECT_EQ(r.at("#fields"), std::to_string(36 + 60));
-  for (const char* k : {"code", "name", "status", "parent"}) EXPECT_EQ(r.at(k), "") << k;  // no list given
+  check_identity(r, ids);
   const bool predicted = r.at("method") != "-";
   EXPECT_EQ(r.at("solution").empty(), !predicted);
   EXPECT_EQ(cat_line.substr(0, 14), format_int(std::stoi(r.at("line")), 5) + format_int(std::stoi(r.at("iau")), 6) +
@@ -207,6 +252,30 @@ void check_radiants_record(const csv_row& r, const std::string& cat_line, const 
   EXPECT_EQ(log[1].substr(19, 8), printed(r.at("moid1"), 8, 4, 1111.0));
   EXPECT_EQ(log[1].substr(27, 8), printed(r.at("moid2"), 8, 4, 1111.0));
   const std::string letters = "QBWAHP";
+  if (predicted) {
+    // The prediction is the chosen method's solution as the log shows it: its change
+    // measure in the column of that solution, and its radiant there; no solution of any
+    // method shows a smaller change measure.
+    const std::size_t m = letters.find(r.at("method"));
+    ASSERT_NE(m, std::string::npos) << r.at("method");
+    ASSERT_TRUE(r.at("solution") == "1" || r.at("solution") == "2") << r.at("solution");
+    const std::size_t b = 2 + 12 * m, col = r.at("solution") == "1" ? 19 : 27;
+    EXPECT_EQ(log[b + 1].substr(col, 8), printed(r.at("d_pred"), 8, 3)) << "d_pred";
+    EXPECT_EQ(log[b + 7].substr(col, 8), printed(r.at("ls_pred"), 8, 3)) << "ls_pred";
+    EXPECT_EQ(log[b + 8].substr(col, 8), printed(r.at("ra_pred"), 8, 3)) << "ra_pred";
+    EXPECT_EQ(log[b + 9].substr(col, 8), printed(r.at("dec_pred"), 8, 3)) << "dec_pred";
+    EXPECT_EQ(log[b + 10].substr(col, 8), printed(r.at("vg_pred"), 8, 3)) << "vg_pred";
+    const std::string chosen = r.at("method") + r.at("solution") + "_";
+    for (const char* q : {"d", "ls", "ra", "dec", "vg"}) {
+      EXPECT_EQ(r.at(chosen + q), r.at(std::string(q) + "_pred")) << chosen << q;
+    }
+    for (const char letter : letters) {
+      for (const char* sol : {"1", "2"}) {
+        const std::string d = r.at(std::string(1, letter) + sol + "_d");
+        if (!d.empty()) EXPECT_LE(std::stod(r.at("d_pred")), std::stod(d)) << letter << sol;
+      }
+    }
+  }
   for (std::size_t m = 0; m < letters.size(); ++m) {
     const std::size_t b = 2 + 12 * m;
     for (int s = 1; s <= 2; ++s) {
@@ -227,7 +296,8 @@ void check_radiants_record(const csv_row& r, const std::string& cat_line, const 
 
 // Checks the CSV file of a radiants run in dir against its table, deviation list and log;
 // returns the records.
-std::vector<csv_row> check_radiants_csv(const fs::path& dir, const std::string& csv_file, const radiants_tolerances& tol) {
+std::vector<csv_row> check_radiants_csv(const fs::path& dir, const std::string& csv_file, const radiants_tolerances& tol,
+                                        const identities& ids = {}) {
   const std::vector<csv_row> rows = parse_csv(read_file(dir / csv_file));
   const std::vector<std::string> table = lines_of(read_file(dir / "radiants.tab"));
   std::vector<std::string> dev = lines_of(read_file(dir / "radiants.dev"));
@@ -240,7 +310,7 @@ std::vector<csv_row> check_radiants_csv(const fs::path& dir, const std::string& 
     EXPECT_EQ(rows[k].at("line"), std::to_string(k + 1));
     const std::vector<std::string> block(log.begin() + static_cast<long>(k * shower_log_lines),
                                          log.begin() + static_cast<long>((k + 1) * shower_log_lines));
-    check_radiants_record(rows[k], table[2 + 3 * k], table[3 + 3 * k], dev, block, tol);
+    check_radiants_record(rows[k], table[2 + 3 * k], table[3 + 3 * k], dev, block, tol, ids);
   }
   EXPECT_TRUE(dev.empty()) << dev.size() << " deviation lines left over";
   return rows;
@@ -337,7 +407,7 @@ run_result run_elements_in(const fs::path& dir, const extra_request& extras) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   run_result r;
-  r.status = run_guarded("elements", [&] { run_elements("inparams.ele", extras); });
+  r.status = run_guarded("elements", [&] { test_support::run_elements("inparams.ele", extras); });
   r.out = testing::internal::GetCapturedStdout();
   r.err = testing::internal::GetCapturedStderr();
   fs::current_path(here);
@@ -352,7 +422,8 @@ const std::string elements_parameters_text =
 // Checks the CSV file of an elements run in dir against its table and deviation list: the
 // values the files print, and every derived column against the printed values it is derived
 // from; returns the records. tol: q, e, peri, node, incl.
-std::vector<csv_row> check_elements_csv(const fs::path& dir, const std::string& csv_file, const std::array<double, 5>& tol) {
+std::vector<csv_row> check_elements_csv(const fs::path& dir, const std::string& csv_file, const std::array<double, 5>& tol,
+                                        const identities& ids = {}) {
   const std::vector<csv_row> rows = parse_csv(read_file(dir / csv_file));
   const std::vector<std::string> table = lines_of(read_file(dir / "elements.tab"));
   std::vector<std::string> dev = lines_of(read_file(dir / "elements.dev"));
@@ -364,7 +435,7 @@ std::vector<csv_row> check_elements_csv(const fs::path& dir, const std::string& 
     const csv_row& r = rows[k];
     SCOPED_TRACE("line " + r.at("line") + ", IAU " + r.at("iau") + " " + r.at("adno"));
     EXPECT_EQ(r.at("#fields"), "34");
-    for (const char* key : {"code", "name", "status", "parent"}) EXPECT_EQ(r.at(key), "") << key;  // no list given
+    check_identity(r, ids);
     const std::string& cat = table[2 + 3 * k];
     const std::string& rec = table[3 + 3 * k];
     EXPECT_EQ(cat.substr(0, 14), format_int(static_cast<std::int32_t>(k + 1), 5) + format_int(std::stoi(r.at("iau")), 6) +
@@ -475,7 +546,10 @@ TEST(ElementsExtras, FaultsWritingThemAreFileFaults) {
 
 // The whole published list, imported by mdc-import and run by both programs with --csv: every
 // record agrees with the tables, deviation lists and log, the showers whose values lie on
-// either side of 0/360 included (LS of IAU 108, 118, 657, 792; the node of IAU 128).
+// either side of 0/360 included (LS of IAU 108, 118, 657, 792; the node of IAU 128). With
+// the list given (--list), every record is named by its solution of the list, as the list
+// read apart from the programs gives it, in the CSV files and the reports, and nothing else
+// changes: the classic outputs and every other CSV column are as without it.
 TEST(PublishedList, CsvAgreesWithTablesDeviationListsAndLog) {
   using test_support::program;
   scratch_dir dir("extras_published");
@@ -486,8 +560,28 @@ TEST(PublishedList, CsvAgreesWithTablesDeviationListsAndLog) {
   const test_support::run_result imported =
       test_support::run_executable(MET_MDC_IMPORT_EXE, dir.path, {"streamfulldata.csv", "-o", "mdc.cat"});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  ASSERT_EQ(test_support::run_executable(test_support::executable(program::radiants), dir.path, {"--csv", "r.csv"}).status, 0);
-  ASSERT_EQ(test_support::run_executable(test_support::executable(program::elements), dir.path, {"--csv", "e.csv"}).status, 0);
+  const auto run = [&](program p, const std::vector<std::string>& args) {
+    const test_support::run_result res = test_support::run_executable(test_support::executable(p), dir.path, args);
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.err, "");  // every record is in the list
+    return res.out;
+  };
+  const std::vector<std::string> classic_r = {"radiants.tab", "radiants.dev", "debug.d"};
+  const std::vector<std::string> classic_e = {"elements.tab", "elements.dev"};
+  const auto outputs = [&](const std::vector<std::string>& names) {
+    std::vector<std::string> texts;
+    for (const std::string& n : names) texts.push_back(read_file(dir.path / n));
+    return texts;
+  };
+  // Without the list, then with it.
+  const std::string out_r = run(program::radiants, {"--csv", "r.csv"});
+  const std::vector<std::string> plain_r = outputs(classic_r);
+  const std::string out_e = run(program::elements, {"--csv", "e.csv"});
+  const std::vector<std::string> plain_e = outputs(classic_e);
+  EXPECT_EQ(run(program::radiants, {"--csv", "rl.csv", "--list", "streamfulldata.csv", "--report", "r.html"}), out_r);
+  EXPECT_EQ(outputs(classic_r), plain_r);
+  EXPECT_EQ(run(program::elements, {"--list=streamfulldata.csv", "--csv", "el.csv", "--report", "e.html"}), out_e);
+  EXPECT_EQ(outputs(classic_e), plain_e);
 
   const std::vector<csv_row> r = check_radiants_csv(dir.path, "r.csv", {0.5, 1.5, 1.0, 2.0});
   ASSERT_EQ(r.size(), 1325u);
@@ -508,6 +602,100 @@ TEST(PublishedList, CsvAgreesWithTablesDeviationListsAndLog) {
   ASSERT_NE(iau128, e.end());
   EXPECT_EQ(iau128->at("out_node"), "1");
   EXPECT_NEAR(value(*iau128, "dnode_reduced"), 1.87, 0.01);
+
+  // With the list: all 1,325 named, and the other columns as they were.
+  const std::string list_text = read_file(dir.path / "streamfulldata.csv");
+  const identities ids = expected_identities(r, list_text);
+  EXPECT_EQ(ids.size(), 1325u);
+  const std::vector<csv_row> rl = check_radiants_csv(dir.path, "rl.csv", {0.5, 1.5, 1.0, 2.0}, ids);
+  const std::vector<csv_row> el = check_elements_csv(dir.path, "el.csv", {0.05, 0.05, 5, 2, 2}, ids);
+  const auto without_identity = [](std::vector<csv_row> rows) {
+    for (csv_row& row : rows)
+      for (const char* key : {"code", "name", "status", "parent"}) row.erase(key);
+    return rows;
+  };
+  EXPECT_EQ(without_identity(rl), without_identity(r));
+  EXPECT_EQ(without_identity(el), without_identity(e));
+  const auto gem = std::find_if(rl.begin(), rl.end(), [](const csv_row& row) { return row.at("iau") == "4"; });
+  ASSERT_NE(gem, rl.end());
+  EXPECT_EQ(gem->at("code"), "GEM");
+  EXPECT_EQ(gem->at("name"), "Geminids");
+
+  // The reports hold the same names in their data, one row per record, and say where the
+  // names come from.
+  for (const char* report : {"r.html", "e.html"}) {
+    SCOPED_TRACE(report);
+    const std::string html = read_file(dir.path / report);
+    EXPECT_NE(html.find("<dt>shower names from</dt><dd>streamfulldata.csv (1325 of 1325 showers found there)</dd>"),
+              std::string::npos);
+    std::size_t plain_names = 0;
+    for (const csv_row& row : rl) {
+      const std::array<std::string, 4>& id = ids.at(row.at("line"));
+      if (std::any_of(id.begin(), id.end(),
+                      [](const std::string& t) { return t.find_first_of("\"\\<>&") != std::string::npos; }))
+        continue;
+      ++plain_names;
+      // An empty text is a value that does not exist.
+      std::string start = "\n[" + row.at("line") + "," + row.at("iau") + "," + row.at("adno") + ",";
+      for (const std::string& t : id) start += t.empty() ? "null," : "\"" + t + "\",";
+      EXPECT_NE(html.find(start), std::string::npos) << start;
+    }
+    EXPECT_GT(plain_names, 1000u);
+  }
+}
+
+// The list joined to a small catalogue: a record is named only by the solution with its
+// IAU, AdNo and LP (IAU 657 AdNo 1 has another LP in this list); each record that no
+// solution names is warned of once, in catalogue order, and shows no name.
+TEST(ListGiven, NamesTheRecordsItHasAndWarnsOfTheOthers) {
+  // Four solutions of the published list: LP 303, 349 and 1100, and 1359 given another LP.
+  std::string list;
+  {
+    std::istringstream in(read_file(fs::path(MET_SOURCE_DIR) / "examples" / "mdc" / "streamfulldata.csv"));
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++n;
+      if (n == 303 || n == 349 || n == 1100) list += line + "\n";
+      if (n == 1359) list += "1360" + line.substr(line.find('|')) + "\n";
+    }
+  }
+  const identities ids = expected_identities(parse_csv("line,iau,adno,lp\n16,108,1,303\n17,128,0,349\n18,505,2,1100\n"
+                                                       "19,657,1,1359\n"),
+                                             list);
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids.at("16")[0], "BTU");
+  EXPECT_EQ(ids.at("17")[1], "Daytime kappa Aquariids");
+  EXPECT_EQ(ids.at("18")[0], "AIC");
+
+  for (const test_support::program p : {test_support::program::radiants, test_support::program::elements}) {
+    const bool radiants = p == test_support::program::radiants;
+    SCOPED_TRACE(radiants ? "radiants" : "elements");
+    scratch_dir dir("extras_list_given");
+    write_file(dir.path / "showers.cat", varied_catalogue());
+    write_file(dir.path / "list.csv", list);
+    write_file(dir.path / "inparams.rad", radiants_parameters_text("1.0"));
+    write_file(dir.path / "inparams.ele", elements_parameters_text);
+    const test_support::run_result res = test_support::run_executable(
+        test_support::executable(p), dir.path, {"--list", "list.csv", "--csv", "s.csv", "--report", "s.html"});
+    EXPECT_EQ(res.status, 0) << res.err;
+    const std::vector<csv_row> rows = radiants ? check_radiants_csv(dir.path, "s.csv", {1.0, 1.0, 1.0, 1.0}, ids)
+                                               : check_elements_csv(dir.path, "s.csv", {0.01, 0.005, 0.5, 0.2, 0.3}, ids);
+    ASSERT_EQ(rows.size(), 19u);
+    // The sixteen records not named, in catalogue order, each once with its keys.
+    std::vector<std::string> expected;
+    for (const csv_row& row : rows) {
+      if (ids.count(row.at("line")) != 0) continue;
+      expected.push_back(std::string(radiants ? "radiants" : "elements") + ": showers.cat: record " + row.at("line") +
+                         " (IAU " + row.at("iau") + ", AdNo " + row.at("adno") + ", LP " + row.at("lp") +
+                         ") is not in the list list.csv: no solution there has its IAU, AdNo and LP");
+    }
+    ASSERT_EQ(expected.size(), 16u);
+    EXPECT_EQ(lines_of(res.err), expected);
+    const std::string html = read_file(dir.path / "s.html");
+    EXPECT_NE(html.find("<dd>list.csv (3 of 19 showers found there)</dd>"), std::string::npos);
+    EXPECT_NE(html.find("\n[16,108,1,\"BTU\",\"beta Tucanids\",\"" + ids.at("16")[2] + "\","), std::string::npos);
+    EXPECT_NE(html.find("\n[19,657,1,null,null,null,null,"), std::string::npos);
+  }
 }
 
 // The command line of the built programs: --help and --version answer on standard output,

@@ -19,6 +19,7 @@
 #include "common/program.hpp"
 #include "radiants/radiants.hpp"
 #include "tests/file_test_support.hpp"
+#include "tests/run_support.hpp"
 
 namespace met {
 namespace {
@@ -137,7 +138,7 @@ TEST(GoldenRun, PublishedListOnThreeThreadsInProcess) {
   const fs::path here = fs::current_path();
   fs::current_path(dir.path);
   testing::internal::CaptureStdout();
-  const int status = run_guarded("radiants", [] { run_radiants(run_settings{3, 1}); });
+  const int status = run_guarded("radiants", [] { test_support::run_radiants(run_settings{3, 1}); });
   const std::string out = testing::internal::GetCapturedStdout();
   fs::current_path(here);
   EXPECT_EQ(status, 0);

@@ -4,5 +4,5 @@
 #include "radiants/radiants.hpp"
 
 int main() {
-  return met::run_guarded("radiants", [] { met::run_radiants(met::run_settings{1}); });
+  return met::run_guarded("radiants", [](met::run_warnings& warnings) { met::run_radiants(met::run_settings{1}, warnings); });
 }
