@@ -313,6 +313,7 @@ std::string radiants_html(const radiants_run_info& info, std::span<const radiant
                                {"tolerance DEC", tolerance_text(info.tol_dec, "deg")},
                                {"tolerance Vg", tolerance_text(info.tol_vg, "km/s")}});
   page.sections = body;
+  page.strong_filter = true;
   page.glossary = radiants_glossary();
   page.data_json = data.json();
   return html_page(page);

@@ -31,11 +31,13 @@ std::string incomplete_notice(std::size_t showers_done, const std::vector<std::s
   return s;
 }
 
-// The filters, the search, the pager and the empty table that the script fills.
-std::string showers_table_section() {
-  return "<section id=\"showers\"><h2>Showers</h2><div class=\"table-controls controls\">"
-         "<label>show <select id=\"show\"><option value=\"all\">all showers</option>"
-         "<option value=\"out\">out of tolerance</option><option value=\"strong\">strong on the charts</option>"
+// The filters, the search, the pager and the empty table that the script fills; strong: the
+// filter offers the showers strong on the sky map.
+std::string showers_table_section(bool strong) {
+  return std::string("<section id=\"showers\"><h2>Showers</h2><div class=\"table-controls controls\">"
+                     "<label>show <select id=\"show\"><option value=\"all\">all showers</option>"
+                     "<option value=\"out\">out of tolerance</option>") +
+         (strong ? "<option value=\"strong\">strong on the charts</option>" : "") +
          "</select></label> <label>find <input type=\"search\" id=\"find\" size=\"14\" "
          "placeholder=\"IAU number, code or name\" aria-label=\"find a shower by IAU number, code or name\"></label> "
          "<span id=\"shown\"></span> <span class=\"pager\"><button type=\"button\" id=\"prev\">\u2039 previous</button> "
@@ -109,7 +111,7 @@ std::string html_page(const report_page& page) {
   if (page.stop) body += incomplete_notice(page.showers, *page.stop);
   body += "<section id=\"run\"><h2>Run</h2>" + settings_list(page.settings) + "</section>\n";
   body += page.sections;
-  body += showers_table_section();
+  body += showers_table_section(page.strong_filter);
   body += glossary_section(page.glossary);
   body += "<div id=\"tip\" role=\"tooltip\" hidden></div>";
 

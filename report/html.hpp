@@ -37,6 +37,7 @@ struct report_page {
   std::optional<std::vector<std::string>> stop;
   std::vector<labelled_text> settings;  // the run's settings (escaped)
   std::string sections;                 // markup of the program's own sections, between the run and the table
+  bool strong_filter = false;           // the table's filter offers the showers strong on the sky map
   std::vector<labelled_text> glossary;  // terms and explanations (escaped), after the table
   std::string data_json;                // the report's data (report/table_data.hpp)
 };

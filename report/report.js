@@ -65,12 +65,11 @@
     return s + ', AdNo ' + r[col.adno];
   }
 
-  // ---- Which showers are strong on the charts, and the table's filter ----
+  // ---- Which showers are strong on the sky map (radiants), and the table's filter ----
 
   var strongBy = 'sep';
   var strongSep = data.sky ? data.sky.strong_sep : 0;
   function isStrong(r) {
-    if (kind !== 'radiants') return r[FLAGS] !== 0;
     if (r[col.method] === '-') return false;
     if (strongBy === 'sep') return r[col.sep] !== null && r[col.sep] > strongSep;
     if (strongBy === 'ls') return (r[FLAGS] & 1) !== 0;
@@ -140,7 +139,8 @@
     shownCols.forEach(function (i) {
       var c = cols[i];
       var sort = i === state.sortCol ? (state.sortDir > 0 ? 'ascending' : 'descending') : 'none';
-      html += '<th scope="col" tabindex="0" class="' + cellClass(c, i) + '" data-col="' + i + '" aria-sort="' + sort +
+      var cls = cellClass(c, i) + (c.key === 'name' || c.key === 'parent' ? ' name' : '');
+      html += '<th scope="col" tabindex="0" class="' + cls + '" data-col="' + i + '" aria-sort="' + sort +
         '" title="' + esc(c.title) + '">' + esc(c.label) + '</th>';
     });
     thead.innerHTML = html + '</tr>';
@@ -151,11 +151,14 @@
   function cellHtml(r, i) {
     var c = cols[i];
     var cls = (c.dec < 0 && typeof r[i] === 'string' ? 'text' : 'num') + cellClass(c, i);
-    if (c.key === 'name') cls += ' name';
+    var title = '';
+    if (c.key === 'name' || c.key === 'parent') {
+      cls += ' name' + (c.key === 'parent' ? ' parent' : '');
+      if (r[i]) title = r[i];
+    }
     var out = c.flag >= 0 && (r[FLAGS] >> c.flag) & 1;
     if (out) cls += ' out';
     var extra = '';
-    var title = '';
     if (c.mark >= 0 && (r[MARKS] >> c.mark) & 1) {
       var m = marks[c.mark];
       cls += ' ' + m.cls;
@@ -232,9 +235,7 @@
       sortBy(Number(th.dataset.col));
     }
   });
-  var showSelect = document.getElementById('show');
-  if (kind !== 'radiants') showSelect.querySelector('option[value="strong"]').remove();
-  showSelect.addEventListener('change', function (e) {
+  document.getElementById('show').addEventListener('change', function (e) {
     state.show = e.target.value;
     state.page = 0;
     applyView();
@@ -270,8 +271,10 @@
     }
     figures.forEach(function (f) { f.drawOverlay(); });
     document.querySelectorAll('.selected-note').forEach(function (note) {
-      note.innerHTML = r ? 'Highlighted: <b>' + esc(showerName(r)) + '</b> (line ' + esc(line) + ') ' +
-        (k >= 0 ? '<button type="button" class="to-row">show in table</button> ' : '<i>not in the table\'s filter</i> ') +
+      // One line whatever the name's length, so that the page below does not move.
+      note.innerHTML = r ? '<span class="what" title="' + esc(showerName(r)) + '">Highlighted: <b>' + esc(showerName(r)) +
+        '</b> (line ' + esc(line) + ')' + (k >= 0 ? '' : ' <i>not in the table\'s filter</i>') + '<\/span>' +
+        (k >= 0 ? '<button type="button" class="to-row">show in table</button>' : '') +
         '<button type="button" class="unselect">clear</button>' : '';
     });
   }
@@ -368,7 +371,8 @@
   }
 
   var BATCH = 256;  // items per path: a path of thousands of parts is slower to fill than many small ones
-  function CanvasPainter(ctx) { this.ctx = ctx; }
+  // ratio: device pixels per CSS pixel of the canvas.
+  function CanvasPainter(ctx, ratio) { this.ctx = ctx; this.ratio = ratio || 1; }
   CanvasPainter.prototype = {
     style: function (st) {
       var c = this.ctx;
@@ -409,33 +413,113 @@
     rect: function (x, y, w, h, st) {
       this.path([[x, y], [x + w, y], [x + w, y + h], [x, y + h]], Object.assign({ close: true }, st));
     },
-    // Many markers of one style in one path: each item is a circle [x, y, r] or a polyline
-    // {pts, close}. One fill and one stroke for all of them is what keeps tens of thousands
-    // of markers quick to draw.
+    // Many markers of one style in few paths: the items are all marker shapes {shape, x, y,
+    // s} or all stroked polylines {pts}. One fill and one stroke for many items is what keeps
+    // tens of thousands of markers quick to draw.
     batch: function (items, st) {
-      var c = this.ctx;
+      if (items.length && items[0].pts) {
+        this.hairlines(items, st);
+        return;
+      }
       for (var from = 0; from < items.length; from += BATCH) this.chunk(items, from, Math.min(items.length, from + BATCH), st);
     },
+    // The offsets across a stroke of this width (CSS px) of the hairlines, lines one device
+    // pixel wide, that make it up when laid side by side: the browser draws hairlines some ten
+    // to twenty times faster than a wider stroke of the same length, which is what the joins
+    // and the outlines of tens of thousands of showers would otherwise cost, and they look
+    // the same.
+    hairlineOffsets: function (width) {
+      var px = 1 / this.ratio;
+      var n = Math.max(1, Math.ceil(width * this.ratio - 0.05));
+      var step = n > 1 ? (width - px) / (n - 1) : 0;
+      var out = [];
+      for (var j = 0; j < n; ++j) out.push((j - (n - 1) / 2) * step);
+      return out;
+    },
+    strokeHairlines: function (st) {
+      var c = this.ctx;
+      c.lineWidth = 1 / this.ratio;
+      c.setLineDash(st.dash || []);
+      c.lineJoin = 'round';
+      c.globalAlpha = st.strokeAlpha === undefined ? 1 : st.strokeAlpha;
+      c.strokeStyle = st.stroke;
+    },
+    // Stroked polylines, each hairline moved along the polyline's normal.
+    hairlines: function (items, st) {
+      var c = this.ctx;
+      var offsets = this.hairlineOffsets(st.width || 1);
+      this.strokeHairlines(st);
+      var nx = [], ny = [];
+      for (var from = 0; from < items.length; from += BATCH) {
+        c.beginPath();
+        for (var i = from; i < Math.min(items.length, from + BATCH); ++i) {
+          var pts = items[i].pts, m = pts.length, k;
+          if (offsets.length === 1) {
+            c.moveTo(pts[0][0], pts[0][1]);
+            for (k = 1; k < m; ++k) c.lineTo(pts[k][0], pts[k][1]);
+            continue;
+          }
+          // The normal at each point: of its segment at the ends, halfway between those of
+          // the two segments elsewhere.
+          var lx = 0, ly = 0;
+          for (k = 0; k < m; ++k) {
+            var sx = 0, sy = 0;
+            if (k + 1 < m) {
+              var dx = pts[k + 1][0] - pts[k][0], dy = pts[k + 1][1] - pts[k][1];
+              var len = Math.sqrt(dx * dx + dy * dy) || 1;
+              sx = -dy / len;
+              sy = dx / len;
+            }
+            var ax = k === 0 ? sx : k + 1 === m ? lx : lx + sx, ay = k === 0 ? sy : k + 1 === m ? ly : ly + sy;
+            var alen = Math.sqrt(ax * ax + ay * ay) || 1;
+            nx[k] = ax / alen;
+            ny[k] = ay / alen;
+            lx = sx;
+            ly = sy;
+          }
+          for (var j = 0; j < offsets.length; ++j) {
+            var o = offsets[j];
+            c.moveTo(pts[0][0] + o * nx[0], pts[0][1] + o * ny[0]);
+            for (k = 1; k < m; ++k) c.lineTo(pts[k][0] + o * nx[k], pts[k][1] + o * ny[k]);
+          }
+        }
+        c.stroke();
+      }
+      c.globalAlpha = 1;
+    },
+    // Marker shapes: filled once, outlined by hairlines on grown and shrunk copies.
     chunk: function (items, from, to, st) {
       var c = this.ctx;
-      c.beginPath();
-      for (var i = from; i < to; ++i) {
-        var it = items[i];
-        if (it.pts) {
-          c.moveTo(it.pts[0][0], it.pts[0][1]);
-          for (var k = 1; k < it.pts.length; ++k) c.lineTo(it.pts[k][0], it.pts[k][1]);
-          if (it.close) c.closePath();
-        } else if (it.shape === 'disc') {
-          c.moveTo(it.x + it.s, it.y);
-          c.arc(it.x, it.y, it.s, 0, 2 * Math.PI);
-        } else {
-          var t = TEMPLATES[it.shape];
-          c.moveTo(it.x + t[0] * it.s, it.y + t[1] * it.s);
-          for (var j = 2; j < t.length; j += 2) c.lineTo(it.x + t[j] * it.s, it.y + t[j + 1] * it.s);
-          c.closePath();
+      var trace = function (grow) {
+        c.beginPath();
+        for (var i = from; i < to; ++i) {
+          var it = items[i], s = it.s + grow;
+          if (it.shape === 'disc') {
+            c.moveTo(it.x + s, it.y);
+            c.arc(it.x, it.y, s, 0, 2 * Math.PI);
+          } else {
+            var t = TEMPLATES[it.shape];
+            c.moveTo(it.x + t[0] * s, it.y + t[1] * s);
+            for (var j = 2; j < t.length; j += 2) c.lineTo(it.x + t[j] * s, it.y + t[j + 1] * s);
+            c.closePath();
+          }
+        }
+      };
+      trace(0);
+      if (st.fill) {
+        c.globalAlpha = st.fillAlpha === undefined ? 1 : st.fillAlpha;
+        c.fillStyle = st.fill;
+        c.fill();
+      }
+      if (st.stroke) {
+        var offsets = this.hairlineOffsets(st.width || 1);
+        this.strokeHairlines(st);
+        for (var j = 0; j < offsets.length; ++j) {
+          if (offsets.length > 1) trace(offsets[j]);
+          c.stroke();
         }
       }
-      this.paint(st);
+      c.globalAlpha = 1;
     },
     gradient: function (x, y, w, h, stops) {
       var g = this.ctx.createLinearGradient(x, 0, x + w, 0);
@@ -445,6 +529,7 @@
     },
     text: function (x, y, s, st) {
       var c = this.ctx;
+      this.smallestText = Math.min(this.smallestText || Infinity, st.size || 12);
       c.save();
       c.font = (st.italic ? 'italic ' : '') + (st.bold ? '600 ' : '') + (st.size || 12) + 'px ' + FONT;
       c.textAlign = st.anchor === 'middle' ? 'center' : st.anchor === 'end' ? 'right' : 'left';
@@ -659,7 +744,12 @@
       ctx.fillStyle = pal.bg;
       ctx.fillRect(0, 0, this.width, this.height);
       this.hits = [];
-      this.spec.draw(new CanvasPainter(ctx), this, pal, true);
+      var painter = new CanvasPainter(ctx, this.ratio);
+      this.spec.draw(painter, this, pal, true);
+      // What the chart shows, for tests: the smallest text (CSS px; the canvas is drawn at
+      // its size on the page, never scaled) and where the colour bar lies (x, y, w, h).
+      this.el.dataset.smallestText = painter.smallestText;
+      this.el.dataset.colourBar = painter.colourBar ? painter.colourBar.join(',') : '';
       this.buildIndex();
       this.drawOverlay();
     },
@@ -668,7 +758,7 @@
       var ctx = this.overlay.getContext('2d');
       ctx.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
       ctx.clearRect(0, 0, this.width, this.height);
-      if (state.selected !== null) this.spec.drawHighlight(new CanvasPainter(ctx), this, palette(), state.selected);
+      if (state.selected !== null) this.spec.drawHighlight(new CanvasPainter(ctx, this.ratio), this, palette(), state.selected);
     },
     // A grid of the markers drawn, 16 px cells, for the pointer.
     buildIndex: function () {
@@ -827,7 +917,7 @@
       var pal = palette();
       ctx.fillStyle = pal.bg;
       ctx.fillRect(0, 0, this.width, this.height);
-      var p = new CanvasPainter(ctx);
+      var p = new CanvasPainter(ctx, scale);
       var hits = this.hits;
       this.hits = [];
       this.spec.draw(p, this, pal, false);
@@ -876,6 +966,21 @@
   }
 
   // ---- The sky maps of the radiants ----
+
+  // The n showers of these whose radiants lie farthest apart, the farthest first (ties by
+  // catalogue line), picked in one pass: sorting tens of thousands of showers on every
+  // redraw for fifteen of them would cost more than the rest of the labelling.
+  function farthestApart(list, n) {
+    var before = function (x, y) { return x[col.sep] > y[col.sep] || (x[col.sep] === y[col.sep] && x[col.line] < y[col.line]); };
+    var top = [];
+    list.forEach(function (r) {
+      if (r[col.sep] === null || (top.length === n && !before(r, top[n - 1]))) return;
+      var k = top.length < n ? top.length : n - 1;
+      while (k > 0 && before(r, top[k - 1])) { top[k] = top[k - 1]; --k; }
+      top[k] = r;
+    });
+    return top;
+  }
 
   function skyMapSpec(sky) {
     var RAD = Math.PI / 180;
@@ -985,6 +1090,7 @@
           var stops = [];
           for (var k = 0; k <= 10; ++k) stops.push([k / 10, scaled(k / 10, pal)]);
           p.gradient(x, y - 5, 150, 10, stops);
+          p.colourBar = [x, y - 5, 150, 10];
           p.rect(x, y - 5, 150, 10, { stroke: pal.frame, width: 0.8 });
           var t = niceTicks(lo, top, 4);
           t.ticks.forEach(function (v) {
@@ -1101,8 +1207,7 @@
         });
         batches.draw(p);
         // Labels: the shown showers whose radiants lie farthest apart.
-        var labelled = layers[1].concat(layers[2]).filter(function (r) { return r[col.sep] !== null; })
-          .sort(function (x, y) { return y[col.sep] - x[col.sep] || x[col.line] - y[col.line]; }).slice(0, 15);
+        var labelled = farthestApart(layers[1].concat(layers[2]), 15);
         var labels = [];
         labelled.forEach(function (r) {
           var c = coords(r);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Opens the HTML reports of both programs in headless Chromium, as a user would: imports
 # the published shower list (the copy in examples/mdc), runs radiants and elements on it
-# with --csv and --report, then runs the browser test (tests/browser/report.test.mjs) on the
-# two reports. The screenshots of the maps and plots (at 1600, 1280 and 760 px, zoomed, in dark
+# with --csv and --report and the list itself naming the showers (--list), then runs the
+# browser test (tests/browser/report.test.mjs) on the two reports. The screenshots of the maps and plots (at 1600, 1280 and 760 px, zoomed, in dark
 # mode) and the printed PDFs of both reports are left in BUILD/browser-test/shots
 # for a person to look at.
 #
@@ -28,10 +28,11 @@ fi
 work="$build/browser-test"
 rm -rf "$work"
 mkdir -p "$work/shots"
-cp "$root/examples/mdc/inparams.rad" "$root/examples/mdc/inparams.ele" "$work/"
-"$build/mdc-import" "$root/examples/mdc/streamfulldata.csv" -o "$work/mdc.cat" 2> "$work/mdc-import.err"
-(cd "$work" && "$build/radiants" --csv radiants.csv --report radiants.html > radiants.out)
-(cd "$work" && "$build/elements" --csv elements.csv --report elements.html > elements.out)
+cp "$root/examples/mdc/inparams.rad" "$root/examples/mdc/inparams.ele" "$root/examples/mdc/streamfulldata.csv" "$work/"
+"$build/mdc-import" "$work/streamfulldata.csv" -o "$work/mdc.cat" 2> "$work/mdc-import.err"
+# The showers named by the list itself (--list).
+(cd "$work" && "$build/radiants" --list streamfulldata.csv --csv radiants.csv --report radiants.html > radiants.out)
+(cd "$work" && "$build/elements" --list streamfulldata.csv --csv elements.csv --report elements.html > elements.out)
 
 RADIANTS_REPORT="$work/radiants.html" ELEMENTS_REPORT="$work/elements.html" SHOT_DIR="$work/shots" \
   node --test "$browser_dir/report.test.mjs"

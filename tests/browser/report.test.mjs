@@ -1,13 +1,16 @@
 // Opens the HTML reports of a run of both programs in Chromium, as a user would: the page
 // loads from disk without a console error or a request for anything outside the file; the
 // table sorts (separation included), filters and finds showers by number, code and name; the
-// maps follow the table's filter, switch frame and projection, zoom and reset, label the
-// showers that disagree most, and download as SVG and PNG; a click highlights a shower
-// without moving the page; the print layout and the dark colour scheme; the marks of flags
-// that come only from the comparison across 0/360. Screenshots are saved for a person to
-// look at.
+// maps follow the table's filter, switch frame and projection, zoom, pan and reset, label
+// the showers that disagree most by their codes, colour by Vg or separation with a colour
+// bar, keep their labels readable at 760 px, and download as SVG and PNG; a click highlights
+// a shower without moving the page; the table's first columns stay while it scrolls
+// sideways; the print layout and the dark colour scheme of both reports; the marks of flags
+// that come only from the comparison across 0/360 and of values no orbit can have; the
+// glossary. Screenshots are saved for a person to look at.
 //
-// Environment: RADIANTS_REPORT and ELEMENTS_REPORT (the two HTML files), SHOT_DIR (where the
+// Environment: RADIANTS_REPORT and ELEMENTS_REPORT (the two HTML files of a run on the
+// published list, the showers named by the list with --list), SHOT_DIR (where the
 // screenshots go), CHROMIUM (default /usr/bin/chromium).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -142,28 +145,85 @@ async function markerClickStaysInPlace(page, figureSelector, line) {
   assert.equal(await page.evaluate(() => window.scrollY), y, 'no scroll jump on a row click');
 }
 
-// The names of a few showers put into a report's data, as a run with the published list
-// given writes them.
-function withNames(file) {
-  const html = fs.readFileSync(file, 'utf8');
-  const open = '<script type="application/json" id="report-data">';
-  const a = html.indexOf(open) + open.length;
-  const b = html.indexOf('</script>', a);
-  const data = JSON.parse(html.slice(a, b));
-  const col = Object.fromEntries(data.columns.map((c, i) => [c.key, i]));
-  const names = { 4: ['GEM', 'Geminids', '1', '(3200) Phaethon'], 7: ['PER', 'Perseids', '1', '109P/Swift-Tuttle'],
-    13: ['LEO', 'Leonids', '1', '55P/Tempel-Tuttle'] };
-  let named = 0;
-  for (const r of data.rows) {
-    const n = names[r[col.iau]];
-    if (!n) continue;
-    [r[col.code], r[col.name], r[col.status], r[col.parent]] = n;
-    ++named;
-  }
-  const json = JSON.stringify(data).replace(/</g, '\\u003c');
-  const out = path.join(scratch, 'named-' + path.basename(file));
-  fs.writeFileSync(out, html.slice(0, a) + json + html.slice(b));
-  return { file: out, named };
+// The smallest text a chart draws must stay readable (CSS px; the canvas is not scaled).
+const SMALLEST_TEXT = 10;
+
+// The shower's label on the map: its code, or its IAU number when it has none.
+function labelOf(r, col) {
+  return r[col.code] ? String(r[col.code]) : String(r[col.iau]);
+}
+
+// The rows of the data whose value in a column marks what no orbit can have (the mark bit
+// of that column is set).
+function impossibleRows(data, col, key) {
+  const c = data.columns[col[key]];
+  return data.rows.filter((r) => c.mark >= 0 && (r[data.columns.length + 1] >> c.mark) & 1);
+}
+
+// The glossary's terms.
+async function glossaryTerms(page) {
+  return page.locator('#glossary dt').allTextContents();
+}
+
+// Printing: no control shown, every chart as its image, and the table whole (the published
+// list has fewer rows than a printout holds) with a note saying so.
+// Returns the rows shown on screen before, which endPrint finds again after printing.
+async function checkPrint(page, data, figureIds) {
+  const onScreen = await page.locator('#table tbody tr').count();
+  await page.emulateMedia({ media: 'print' });
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+  const printed = await page.evaluate((ids) => ({
+    controls: [...document.querySelectorAll('.controls, .fig-tools, .pager')].filter((e) => getComputedStyle(e).display !== 'none').length,
+    images: ids.map((id) => { const i = document.querySelector('#' + id + ' img.print-image'); return i ? getComputedStyle(i).display : 'none'; }),
+    canvases: ids.map((id) => getComputedStyle(document.querySelector('#' + id + ' .canvas-box')).display),
+    rows: document.querySelectorAll('#table tbody tr').length,
+    note: document.getElementById('print-note').textContent,
+  }), figureIds);
+  assert.equal(printed.controls, 0);
+  assert.deepEqual(printed.images, figureIds.map(() => 'block'));
+  assert.deepEqual(printed.canvases, figureIds.map(() => 'none'));
+  assert.equal(printed.rows, data.rows.length);
+  assert.match(printed.note, new RegExp('All ' + data.rows.length + ' showers'));
+  return onScreen;
+}
+
+async function endPrint(page, onScreen) {
+  await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+  await page.emulateMedia({ media: 'screen' });
+  assert.equal(await page.locator('#table tbody tr').count(), onScreen, 'the table\'s page as before printing');
+}
+
+// The first columns (Line, IAU, AdNo, Code) stay in place while the table scrolls sideways,
+// and scrolled to its end the last column is whole inside the table's box.
+async function checkStickyColumns(page) {
+  const r = await page.evaluate(() => {
+    const wrap = document.querySelector('.table-wrap');
+    const row = document.querySelector('#table tbody tr');
+    const lefts = () => [...row.children].slice(0, 4).map((td) => td.getBoundingClientRect().left);
+    const x0 = lefts();
+    wrap.scrollLeft = wrap.scrollWidth;
+    const x1 = lefts();
+    const last = row.lastElementChild.getBoundingClientRect();
+    const box = wrap.getBoundingClientRect();
+    const out = { scrollable: wrap.scrollWidth > wrap.clientWidth, moved: x1.map((x, k) => x - x0[k]),
+      lastInside: last.right <= box.right + 1 && last.left >= x1[3], wrapWidth: wrap.clientWidth };
+    wrap.scrollLeft = 0;
+    return out;
+  });
+  assert.deepEqual(r.moved.map(Math.round), [0, 0, 0, 0], 'Line, IAU, AdNo and Code stay in place');
+  assert.ok(r.lastInside, 'the last column is reachable');
+  return r;
+}
+
+// A chart's smallest text at this width, and that the canvas is drawn at its size on the page.
+async function checkReadableText(page, selector) {
+  const r = await page.evaluate((sel) => {
+    const el = document.querySelector(sel);
+    const c = el.querySelector('canvas.base');
+    return { smallest: Number(el.dataset.smallestText), shown: c.getBoundingClientRect().width, drawn: el.reportFigure.width };
+  }, selector);
+  assert.ok(r.smallest >= SMALLEST_TEXT, selector + ': smallest text ' + r.smallest + ' px');
+  assert.ok(Math.abs(r.shown - r.drawn) < 1, selector + ': canvas drawn at ' + r.drawn + ' px, shown at ' + r.shown);
 }
 
 async function downloadText(page, button) {
@@ -181,14 +241,15 @@ test('radiants report', async () => {
   const map = page.locator('#fig-map');
 
   // Every shower is drawn; the strong ones by default are those whose radiants lie farther
-  // apart than the larger of the RA and DEC tolerances; the 15 farthest apart are labelled.
+  // apart than the larger of the RA and DEC tolerances; the 15 farthest apart are labelled
+  // with their codes.
   assert.equal(Number(await map.getAttribute('data-drawn')), data.rows.length);
   const beyond = Number(await page.locator('#beyond-sep').textContent());
   assert.equal(Number(await map.getAttribute('data-strong')), beyond);
   const bySep = data.rows.filter((r) => r[col.sep] !== null).sort((a, b) => b[col.sep] - a[col.sep] || a[col.line] - b[col.line]);
   const labels = (await map.getAttribute('data-labels')).split(',');
-  assert.equal(labels.length, 15);
-  assert.deepEqual(labels, bySep.slice(0, 15).map((r) => String(r[col.iau])));
+  assert.deepEqual(labels, bySep.slice(0, 15).map((r) => labelOf(r, col)));
+  assert.ok(labels.filter((l) => /^[A-Z]{3}$/.test(l)).length >= 12, 'labels are codes: ' + labels);
   assert.equal(await map.getAttribute('data-projection'), 'hammer');
 
   // Strong by another choice: Vg out of tolerance.
@@ -204,7 +265,7 @@ test('radiants report', async () => {
   await page.mouse.move(spot.x, spot.y);
   const tip = page.locator('#tip');
   await tip.waitFor({ state: 'visible' });
-  assert.match(await tip.textContent(), new RegExp('IAU ' + bySep[0][col.iau] + ', AdNo ' + bySep[0][col.adno]));
+  assert.match(await tip.textContent(), new RegExp('IAU ' + bySep[0][col.iau] + ' ' + bySep[0][col.code] + '.*, AdNo ' + bySep[0][col.adno]));
   assert.match(await tip.textContent(), /catalogue.*predicted.*deviation/s);
   await page.mouse.move(0, 0);
 
@@ -213,7 +274,8 @@ test('radiants report', async () => {
   await page.screenshot({ path: path.join(shotDir, 'radiants-1600.png') });
   await map.screenshot({ path: path.join(shotDir, 'radiants-map-sun-hammer.png') });
 
-  // Zoom with the wheel about the pointer, pan by dragging, reset.
+  // Zoom with the wheel about the pointer, pan by dragging (a shower's marker moves with the
+  // pointer), reset.
   const box = await page.locator('#fig-map canvas.overlay').boundingBox();
   const cx = box.x + box.width / 2, cy = box.y + box.height / 2;
   await page.mouse.move(cx, cy);
@@ -221,10 +283,25 @@ test('radiants report', async () => {
   await frames(page, 3);
   const zoom = Number(await map.getAttribute('data-zoom'));
   assert.ok(zoom > 1.5, 'zoomed in: ' + zoom);
+  const pointAt = (line) => page.evaluate((l) => document.querySelector('#fig-map').reportFigure.screenPoint(l), line);
+  const centreLine = await page.evaluate(([x, y]) => {
+    const f = document.querySelector('#fig-map').reportFigure;
+    const b = f.overlay.getBoundingClientRect();
+    let best = null, bestD = Infinity;
+    for (let i = 0; i < f.hits.length; i += 3) {
+      const d = (b.left + f.hits[i] - x) ** 2 + (b.top + f.hits[i + 1] - y) ** 2;
+      if (d < bestD) { bestD = d; best = f.hits[i + 2]; }
+    }
+    return best;
+  }, [cx, cy]);
+  const before = await pointAt(centreLine);
   await page.mouse.down();
   await page.mouse.move(cx + 80, cy + 40, { steps: 4 });
   await page.mouse.up();
   await frames(page, 3);
+  const after = await pointAt(centreLine);
+  assert.ok(Math.abs(after.x - before.x - 80) < 2 && Math.abs(after.y - before.y - 40) < 2,
+    'pan moves the view with the pointer: ' + JSON.stringify([before, after]));
   await map.screenshot({ path: path.join(shotDir, 'radiants-map-zoomed.png') });
   await page.locator('#fig-map .reset').click();
   assert.equal(Number(await map.getAttribute('data-zoom')), 1);
@@ -237,10 +314,27 @@ test('radiants report', async () => {
   assert.equal(Number(await map.getAttribute('data-drawn')), data.rows.length);
   await map.screenshot({ path: path.join(shotDir, 'radiants-map-eq-plate.png') });
   await page.locator('#projection').selectOption('hammer');
-  await page.locator('#colour-by').selectOption('sep');
+
+  // Colour by method: no colour bar. By Vg and by separation: a colour bar, drawn as a scale
+  // from one end of the map's colours to the other.
+  assert.equal(await map.getAttribute('data-colour-bar'), '');
+  for (const by of ['vg', 'sep']) {
+    await page.locator('#colour-by').selectOption(by);
+    const bar = (await map.getAttribute('data-colour-bar')).split(',').map(Number);
+    assert.equal(bar.length, 4, 'colour bar by ' + by);
+    const ends = await page.evaluate((b) => {
+      const f = document.querySelector('#fig-map').reportFigure;
+      const ctx = f.base.getContext('2d');
+      const px = (x) => [...ctx.getImageData(Math.round(x * f.ratio), Math.round((b[1] + b[3] / 2) * f.ratio), 1, 1).data].slice(0, 3);
+      return [px(b[0] + 2), px(b[0] + b[2] / 2), px(b[0] + b[2] - 2)];
+    }, bar);
+    const dist = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    assert.ok(dist(ends[0], ends[2]) > 150 && dist(ends[0], ends[1]) > 50, 'a colour scale by ' + by + ': ' + JSON.stringify(ends));
+  }
   await map.screenshot({ path: path.join(shotDir, 'radiants-map-eq-by-separation.png') });
   await page.locator('.switch button[data-frame="sun"]').click();
   await page.locator('#colour-by').selectOption('method');
+  assert.equal(await map.getAttribute('data-colour-bar'), '');
 
   // Downloads: the map as a standalone SVG that parses as SVG, and as PNG; a histogram too.
   const svg = await downloadText(page, page.locator('#fig-map .dl-svg'));
@@ -271,69 +365,79 @@ test('radiants report', async () => {
   assert.equal(Number(await map.getAttribute('data-drawn')), beyond);
   await page.locator('#show').selectOption('all');
 
-  // The first columns stay in place while the table scrolls sideways.
+  // Values no orbit can have carry their mark: the published list has a predicted Vg of
+  // some 1,155 km/s (e = 868).
+  const impossible = impossibleRows(data, col, 'vg_pred').concat(impossibleRows(data, col, 'e'));
+  assert.ok(impossible.length > 0, 'the published list has values no orbit can have');
+  await page.locator('#find').fill(String(impossible[0][col.iau]));
+  const marked = page.locator('#table td.impossible');
+  assert.ok(await marked.count() > 0, 'IAU ' + impossible[0][col.iau] + ': impossible value marked');
+  assert.match(await marked.first().textContent(), /\u26a0/);
+  await page.locator('#find').fill('');
+
+  // The first columns stay in place while the table scrolls sideways, at 1600 and at 760 px;
+  // the table takes the window's width. The map's labels keep a readable size at 760 px.
+  await page.setViewportSize({ width: 1600, height: 900 });
+  await frames(page, 3);
+  const wide = await checkStickyColumns(page);
+  assert.ok(wide.wrapWidth >= 1600 - 2 * 24 - 4, 'the table takes the window\'s width: ' + wide.wrapWidth);
   await page.setViewportSize({ width: 760, height: 900 });
   await frames(page, 3);
-  const stuck = await page.evaluate(() => {
-    const wrap = document.querySelector('.table-wrap');
-    const cell = () => document.querySelector('#table tbody tr td:nth-child(2)').getBoundingClientRect().left;
-    const x0 = cell();
-    wrap.scrollLeft = 400;
-    const x1 = cell();
-    wrap.scrollLeft = 0;
-    return { scrollable: wrap.scrollWidth > wrap.clientWidth, moved: x1 - x0 };
-  });
-  assert.ok(stuck.scrollable);
-  assert.equal(Math.round(stuck.moved), 0, 'the IAU column stays in place');
-  // Labels keep their size at 760 px.
+  assert.ok((await checkStickyColumns(page)).scrollable);
+  await checkReadableText(page, '#fig-map');
+  await page.screenshot({ path: path.join(shotDir, 'radiants-760.png') });
   await map.screenshot({ path: path.join(shotDir, 'radiants-map-760.png') });
   await page.setViewportSize({ width: 1280, height: 900 });
   await frames(page, 3);
+  await page.screenshot({ path: path.join(shotDir, 'radiants-1280.png') });
 
   // A click on a marker and on a row: highlight in place, no scroll jump.
   await markerClickStaysInPlace(page, '#fig-map', strongLine);
 
+  // The glossary explains the method letters, the solutions, D, MOID and the markers.
+  const terms = await glossaryTerms(page);
+  for (const t of ['Q, B, W, A, H, P', 'Solution 1, 2', 'D', 'MOID 1, 2', 'Sep', 'Marks in the table', 'Markers on the maps']) {
+    assert.ok(terms.includes(t), 'glossary: ' + t);
+  }
+
   // Print: no controls, the map image with its legend, the whole table.
-  await page.emulateMedia({ media: 'print' });
-  await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-  const printed = await page.evaluate(() => ({
-    controls: [...document.querySelectorAll('.controls, .fig-tools, .pager')].filter((e) => getComputedStyle(e).display !== 'none').length,
-    image: (() => { const i = document.querySelector('#fig-map img.print-image'); return i ? getComputedStyle(i).display : 'none'; })(),
-    canvas: getComputedStyle(document.querySelector('#fig-map .canvas-box')).display,
-    rows: document.querySelectorAll('#table tbody tr').length,
-    note: document.getElementById('print-note').textContent,
-  }));
-  assert.equal(printed.controls, 0);
-  assert.equal(printed.image, 'block');
-  assert.equal(printed.canvas, 'none');
-  assert.equal(printed.rows, data.rows.length);
-  assert.match(printed.note, new RegExp('All ' + data.rows.length + ' showers'));
+  const onScreen = await checkPrint(page, data, ['fig-map']);
   await page.pdf({ path: path.join(shotDir, 'radiants-print.pdf'), printBackground: true, preferCSSPageSize: true });
-  await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
-  await page.emulateMedia({ media: 'screen' });
-  assert.equal(await page.locator('#table tbody tr').count(), Math.min(200, data.rows.length));
+  await endPrint(page, onScreen);
 
   assert.deepEqual(problems, []);
   await close();
 });
 
 test('radiants report: showers found by number, code and name', async () => {
-  const named = withNames(radiantsReport);
-  assert.ok(named.named > 2);
-  const { page, problems, close } = await open(named.file);
+  const { page, problems, close } = await open(radiantsReport);
   const data = await page.evaluate(() => JSON.parse(document.getElementById('report-data').textContent));
   const col = Object.fromEntries(data.columns.map((c, i) => [c.key, i]));
-  const count = (iau) => data.rows.filter((r) => r[col.iau] === iau).length;
   const heads = await page.locator('#table thead th').allTextContents();
-  assert.ok(heads.includes('Code') && heads.includes('Name') && heads.includes('Parent'));
-  for (const [query, iau] of [['gem', 4], ['GEM', 4], ['Perse', 7], ['leonids', 13], ['4', 4]]) {
+  for (const h of ['Code', 'Name', 'Status', 'Parent']) assert.ok(heads.includes(h), h);
+  // Every shower of the published list is named by it.
+  assert.ok(data.rows.every((r) => typeof r[col.code] === 'string' && typeof r[col.name] === 'string'));
+
+  // A number finds an IAU number; other text a code in any case or a part of a name in any
+  // case; the map follows the search.
+  const found = (q) => /^\d+$/.test(q) ? data.rows.filter((r) => String(r[col.iau]) === q) :
+    data.rows.filter((r) => r[col.code].toLowerCase() === q.toLowerCase() || r[col.name].toLowerCase().includes(q.toLowerCase()));
+  const gem = data.rows.filter((r) => r[col.code] === 'GEM');
+  assert.ok(gem.length > 0 && gem.every((r) => r[col.iau] === 4 && r[col.name] === 'Geminids'));
+  for (const query of ['GEM', 'gem', 'geminid', 'GEMINIDS', 'Perseids', '4']) {
+    const expected = found(query);
+    assert.ok(expected.length > 0, query);
+    if (query.toLowerCase().startsWith('gem')) assert.ok(gem.every((r) => expected.includes(r)), query + ' finds every GEM');
     await page.locator('#find').fill(query);
-    assert.equal(await shownCount(page), count(iau), query);
-    assert.equal(Number(await page.locator('#fig-map').getAttribute('data-drawn')), count(iau), 'map follows the search: ' + query);
-    const iaus = await columnValues(page, 'IAU');
-    assert.ok(iaus.every((v) => v === iau), query);
+    assert.equal(await shownCount(page), expected.length, query);
+    assert.equal(Number(await page.locator('#fig-map').getAttribute('data-drawn')), expected.length, 'map follows the search: ' + query);
+    assert.deepEqual(await columnValues(page, 'IAU'), expected.slice(0, 200).map((r) => r[col.iau]), query);
   }
-  await page.locator('#find').fill('Geminids');
+  // A part of a name finds the showers of other codes whose names hold it.
+  assert.ok(found('geminid').some((r) => r[col.code] !== 'GEM'), 'geminid: ' + found('geminid').map((r) => r[col.name]));
+
+  // The highlight and the tooltip name the shower by its code and name.
+  await page.locator('#find').fill('GEM');
   const row = page.locator('#table tbody tr').first();
   await row.click();
   assert.match(await page.locator('#fig-map .selected-note').textContent(), /IAU 4 GEM Geminids, AdNo \d+/);
@@ -343,10 +447,8 @@ test('radiants report: showers found by number, code and name', async () => {
   await page.mouse.move(spot.x, spot.y);
   await page.locator('#tip').waitFor({ state: 'visible' });
   assert.match(await page.locator('#tip').textContent(), /IAU 4 GEM Geminids, AdNo/);
+  await page.locator('#fig-map').screenshot({ path: path.join(shotDir, 'radiants-map-gem.png') });
   await page.locator('#find').fill('');
-  await page.locator('#fig-map').screenshot({ path: path.join(shotDir, 'radiants-map-named.png') });
-  const labels = await page.locator('#fig-map').getAttribute('data-labels');
-  assert.equal(labels.split(',').length, 15);
   assert.deepEqual(problems, []);
   await close();
 });
@@ -362,6 +464,9 @@ test('radiants report in dark mode', async () => {
   assert.ok(dark(colours.body.match(/\d+/g).map(Number)), 'page background ' + colours.body);
   assert.ok(dark(colours.canvas), 'map background ' + colours.canvas);
   await page.screenshot({ path: path.join(shotDir, 'radiants-dark.png') });
+  await page.setViewportSize({ width: 760, height: 900 });
+  await frames(page, 3);
+  await page.screenshot({ path: path.join(shotDir, 'radiants-dark-760.png') });
   assert.deepEqual(problems, []);
   await close();
 });
@@ -370,14 +475,21 @@ test('elements report', async () => {
   const { page, problems, close } = await open(elementsReport);
   const data = await page.evaluate(() => JSON.parse(document.getElementById('report-data').textContent));
   const col = Object.fromEntries(data.columns.map((c, i) => [c.key, i]));
+  const plots = ['q', 'e', 'peri', 'node', 'incl'];
   // Every shower whose two values of an element are numbers is drawn on that plot.
-  for (const key of ['q', 'e', 'peri', 'node', 'incl']) {
+  for (const key of plots) {
     const finite = data.rows.filter((r) => typeof r[col[key]] === 'number' && typeof r[col[key + '_rec']] === 'number').length;
     assert.equal(Number(await page.locator('#fig-' + key).getAttribute('data-drawn')), finite, key);
   }
   await page.setViewportSize({ width: 1600, height: 900 });
   await frames(page, 3);
+  await page.screenshot({ path: path.join(shotDir, 'elements-1600.png') });
   await page.locator('#plots').screenshot({ path: path.join(shotDir, 'elements-plots-1600.png') });
+  // At 1600 px the table takes the window's width and its first columns stay in place while
+  // it scrolls sideways to its last column.
+  const wide = await checkStickyColumns(page);
+  assert.ok(wide.wrapWidth >= 1600 - 2 * 24 - 4, 'the table takes the window\'s width: ' + wide.wrapWidth);
+  await page.locator('#showers').screenshot({ path: path.join(shotDir, 'elements-table-1600.png') });
   await page.setViewportSize({ width: 1280, height: 900 });
   await frames(page, 3);
 
@@ -390,21 +502,54 @@ test('elements report', async () => {
   assert.match(await cell.getAttribute('class'), /\bout\b/);
   assert.equal(Number(await page.locator('#fig-node').getAttribute('data-drawn')), 1);
   await page.locator('#showers').screenshot({ path: path.join(shotDir, 'elements-iau128.png') });
-  // Values no orbit can have carry their mark (Vg above 72 km/s, e above 10).
-  const odd = data.rows.find((r) => r[data.columns.length + 1] & 0b11100);
-  if (odd) {
-    await page.locator('#find').fill(String(odd[col.iau]));
-    assert.ok(await page.locator('#table td.impossible').count() > 0, 'IAU ' + odd[col.iau] + ': impossible value marked');
-  }
+  // Values no orbit can have carry their mark (the published list has an e of 868).
+  const odd = impossibleRows(data, col, 'e').concat(impossibleRows(data, col, 'vg'), impossibleRows(data, col, 'e_rec'));
+  assert.ok(odd.length > 0, 'the published list has values no orbit can have');
+  await page.locator('#find').fill(String(odd[0][col.iau]));
+  const marked = page.locator('#table td.impossible');
+  assert.ok(await marked.count() > 0, 'IAU ' + odd[0][col.iau] + ': impossible value marked');
+  assert.match(await marked.first().textContent(), /\u26a0/);
   await page.locator('#find').fill('');
 
   await sortAndFilter(page, '\u0394q');
   const line = data.rows.find((r) => r[col.iau] === 128)[col.line];
   await markerClickStaysInPlace(page, '#fig-node', line);
   await page.locator('#showers').screenshot({ path: path.join(shotDir, 'elements-table.png') });
-  await page.emulateMedia({ media: 'print' });
-  await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+  await page.screenshot({ path: path.join(shotDir, 'elements-1280.png') });
+
+  // At 760 px: the plots' text keeps its size, the first columns stay in place.
+  await page.setViewportSize({ width: 760, height: 900 });
+  await frames(page, 3);
+  for (const key of plots) await checkReadableText(page, '#fig-' + key);
+  assert.ok((await checkStickyColumns(page)).scrollable);
+  await page.screenshot({ path: path.join(shotDir, 'elements-760.png') });
+  await page.setViewportSize({ width: 1280, height: 900 });
+  await frames(page, 3);
+
+  const terms = await glossaryTerms(page);
+  for (const t of ['q, e, \u03c9, \u03a9, i', 'Marks in the table', 'Plots']) assert.ok(terms.includes(t), 'glossary: ' + t);
+
+  // Print: no controls, every plot as its image, the whole table.
+  const onScreen = await checkPrint(page, data, plots.map((k) => 'fig-' + k));
   await page.pdf({ path: path.join(shotDir, 'elements-print.pdf'), printBackground: true, preferCSSPageSize: true });
+  await endPrint(page, onScreen);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('elements report in dark mode', async () => {
+  const { page, problems, close } = await open(elementsReport, { colorScheme: 'dark', width: 1280 });
+  const colours = await page.evaluate(() => {
+    const canvas = document.querySelector('#fig-q canvas.base');
+    const px = canvas.getContext('2d').getImageData(2, 2, 1, 1).data;
+    return { body: getComputedStyle(document.body).backgroundColor, canvas: [px[0], px[1], px[2]],
+      cell: getComputedStyle(document.querySelector('#table tbody td:nth-child(8)')).backgroundColor };
+  });
+  const dark = (rgb) => rgb.every((v) => v < 60);
+  assert.ok(dark(colours.body.match(/\d+/g).map(Number)), 'page background ' + colours.body);
+  assert.ok(dark(colours.canvas), 'plot background ' + colours.canvas);
+  assert.ok(dark(colours.cell.match(/\d+/g).map(Number)), 'table cell ' + colours.cell);
+  await page.screenshot({ path: path.join(shotDir, 'elements-dark.png') });
   assert.deepEqual(problems, []);
   await close();
 });
