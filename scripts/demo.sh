@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the three programs and runs them: both programs on
-# examples/, then the published list imported in examples/mdc/ and both programs on all of it.
-# Every run also writes its CSV file and HTML report beside its other outputs. Last, the
+# examples/, then the published list imported in examples/mdc/ and both programs on all of it,
+# the showers named by the list itself (--list). Every run also writes its CSV file and HTML
+# report beside its other outputs. Last, the
 # Python package's worked example on the published list writes its sky map.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,10 +20,10 @@ ls -l *.tab *.dev debug.d *.csv *.html 2>/dev/null || true
 cd "$root/examples/mdc"
 echo "== mdc-import streamfulldata.csv -o mdc.cat (the published list of all meteor showers)"
 "$root/build/mdc-import" streamfulldata.csv -o mdc.cat --skipped skipped.txt
-echo "== elements on mdc.cat"
-"$root/build/elements" --csv elements.csv --report elements.html
-echo "== radiants on mdc.cat (one progress line per shower; the last three shown)"
-"$root/build/radiants" --csv radiants.csv --report radiants.html | tail -n 3
+echo "== elements on mdc.cat, the showers named by the list (--list)"
+"$root/build/elements" --list streamfulldata.csv --csv elements.csv --report elements.html
+echo "== radiants on mdc.cat, the showers named by the list (one progress line per shower; the last three shown)"
+"$root/build/radiants" --list streamfulldata.csv --csv radiants.csv --report radiants.html | tail -n 3
 echo "== outputs in examples/mdc/:"
 ls -l mdc.cat skipped.txt *.tab *.dev debug.d *.csv *.html 2>/dev/null || true
 
