@@ -57,7 +57,7 @@ std::string one_line(const std::vector<std::string>& lines) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos) continue;
     if (!text.empty()) text += "; ";
-    text += line.substr(first);
+    text += line.substr(first, line.find_last_not_of(' ') + 1 - first);
   }
   return text;
 }
@@ -133,11 +133,12 @@ body_outcome compute_body(const bodies::body_record& body, const body_settings& 
   return o;
 }
 
-std::string body_table_header() {
+std::string body_table_header(criterion ranked_by) {
+  const std::string_view d = ranked_by == criterion::drummond ? "D'" : ranked_by == criterion::jopek ? "D_H" : "D_SH";
   const std::string head = designation_field("body") + "node" + right_justified("MOID", 9) +
                            right_justified("method", 7) + right_justified("LS", 9) + right_justified("RA", 9) +
                            right_justified("DEC", 9) + right_justified("Vg", 8) + right_justified("IAU", 6) + " code" +
-                           right_justified("D", 8);
+                           right_justified(std::string(d), 8);
   return head + "\n" + std::string(head.size(), '-') + "\n";
 }
 

@@ -58,8 +58,9 @@ struct body_outcome {
 //           ends nothing but this body's prediction
 body_outcome compute_body(const bodies::body_record& body, const body_settings& settings);
 
-// The header of the table on standard output (with its line of hyphens).
-std::string body_table_header();
+// The header of the table on standard output (with its line of hyphens): the last column
+// is the D of the criterion that ranks the candidates.
+std::string body_table_header(criterion ranked_by);
 
 // The header of the CSV file of the bodies.
 std::string bodies_csv_header();

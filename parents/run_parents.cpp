@@ -17,6 +17,7 @@
 #include "common/textio.hpp"
 #include "common/textio_messages.hpp"
 #include "parents/body_outcome.hpp"
+#include "shower_list/list_showers.hpp"
 
 namespace met::parents {
 
@@ -85,6 +86,7 @@ double limit_value(const std::string& option, const std::string& text) {
 struct orbit_inputs {
   std::vector<bodies::body_record> bodies;
   std::size_t faults = 0;   // lines that are no orbit of their file's format
+  std::size_t list_faults = 0;  // faulty lines of the published list
   std::size_t skipped = 0;  // bodies with impossible elements
 };
 
@@ -101,7 +103,24 @@ orbit_inputs read_orbits(const parents_settings& settings) {
   return in;
 }
 
-std::optional<known_showers> read_showers(const parents_settings& settings) {
+// The usable solutions of the published list, by mdc-import's rules with no option given.
+known_showers read_list_showers(const std::string& file, std::size_t& faults) {
+  known_showers s;
+  s.file = file;
+  s.from_list = true;
+  const shower_list::list_contents list = shower_list::read_list_file(file, shower_list::list_rules{}, MESSAGES_SHOWN);
+  show_messages(list.faults, file, "faulty line", "faulty lines");
+  faults += list.faults.count();
+  for (const shower_list::listed_solution& l : list.solutions) {
+    if (!l.record) continue;
+    s.records.push_back(*l.record);
+    s.identity.push_back({l.code, l.name, l.status, l.parent});
+  }
+  return s;
+}
+
+std::optional<known_showers> read_showers(const parents_settings& settings, std::size_t& faults) {
+  if (settings.list_file) return read_list_showers(*settings.list_file, faults);
   if (!settings.catalogue_file) return std::nullopt;
   known_showers s;
   s.file = *settings.catalogue_file;
@@ -164,7 +183,8 @@ std::string summary(const parents_settings& settings, const orbit_inputs& in, co
   }
   s += ", " + std::to_string(n.stopped) + " ended by a consistency check";
   if (in.skipped) s += "; " + textio::counted(in.skipped, "body", "bodies") + " with impossible elements skipped";
-  if (in.faults) s += "; " + textio::counted(in.faults, "line", "lines") + " not read";
+  if (in.faults) s += "; " + textio::counted(in.faults, "line", "lines") + " of the orbit files not read";
+  if (in.list_faults) s += "; " + textio::counted(in.list_faults, "faulty line", "faulty lines") + " of the list";
   if (showers) {
     s += "; " + textio::counted(n.candidates, "candidate", "candidates") + " among " +
          textio::counted(showers->records.size(), "shower", "showers");
@@ -231,8 +251,8 @@ parents_settings settings_from(const command_line& given) {
 }
 
 int run_parents(const parents_settings& settings, run_warnings&) {
-  const orbit_inputs in = read_orbits(settings);
-  const std::optional<known_showers> showers = read_showers(settings);
+  orbit_inputs in = read_orbits(settings);
+  const std::optional<known_showers> showers = read_showers(settings, in.list_faults);
   parents_files files(settings);
 
   const earth_window win = year_2000_window();
@@ -243,7 +263,7 @@ int run_parents(const parents_settings& settings, run_warnings&) {
   bs.match = settings.match;
   bs.csv = files.csv != nullptr;
 
-  textio::write_stdout(body_table_header());
+  textio::write_stdout(body_table_header(settings.match.ranked_by));
   if (files.csv) files.csv->write(bodies_csv_header());
 
   const std::size_t count = in.bodies.size();
@@ -282,7 +302,7 @@ int run_parents(const parents_settings& settings, run_warnings&) {
   }
   files.all.close_all();
   to_stderr(summary(settings, in, showers, n));
-  return in.faults != 0 ? EXIT_FILE_FAULT : 0;
+  return in.faults != 0 || in.list_faults != 0 ? EXIT_FILE_FAULT : 0;
 }
 
 }  // namespace met::parents
