@@ -89,7 +89,9 @@ void body_fields(report::csv_record& c, const bodies::body_record& body) {
   for (const double v : body.orbit) c.number(v);
 }
 
-std::string csv_line(const bodies::body_record& body, const body_outcome& o, int k) {
+}  // namespace
+
+report::csv_record body_csv_values(const bodies::body_record& body, const body_outcome& o, int k) {
   report::csv_record c;
   body_fields(c, body);
   const closest_approaches& a = o.prediction.runs.approaches;
@@ -106,10 +108,8 @@ std::string csv_line(const bodies::body_record& body, const body_outcome& o, int
   const method_runs& runs = o.prediction.runs;
   report::method_columns_fields(c, reported_methods(std::span<const method_result>(runs.results.data(), runs.completed)));
   c.text(o.stop ? one_line(*o.stop) : std::string());
-  return c.str();
+  return c;
 }
-
-}  // namespace
 
 body_outcome compute_body(const bodies::body_record& body, const body_settings& settings) {
   body_outcome o;
@@ -129,7 +129,7 @@ body_outcome compute_body(const bodies::body_record& body, const body_settings& 
   }
   for (int k = 1; k <= 2; ++k) o.table += table_line(body, o, settings, k);
   if (settings.csv)
-    for (int k = 1; k <= 2; ++k) o.csv += csv_line(body, o, k);
+    for (int k = 1; k <= 2; ++k) o.csv += body_csv_values(body, o, k).str();
   return o;
 }
 
@@ -142,25 +142,33 @@ std::string body_table_header(criterion ranked_by) {
   return head + "\n" + std::string(head.size(), '-') + "\n";
 }
 
-std::string bodies_csv_header() {
+std::string bodies_csv_header() { return bodies_csv_columns().str(); }
+
+report::csv_record bodies_csv_columns() {
   report::csv_record h;
   for (const char* name : {"body", "name", "q", "e", "peri", "node", "incl", "moid1", "moid2", "node_k", "method",
                            "solution", "ls_pred", "ra_pred", "dec_pred", "vg_pred", "d_pred"})
     h.text(name);
   report::method_columns_header(h, method_letters());
   h.text("message");
-  return h.str();
+  return h;
 }
 
-std::string matches_csv_header() {
+std::string matches_csv_header() { return matches_csv_columns().str(); }
+
+report::csv_record matches_csv_columns() {
   report::csv_record h;
   for (const char* name : {"body", "node_k", "lp", "iau", "adno", "code", "name", "d_sh", "d_sh_adjusted", "d_d", "d_h",
                            "sep", "dls", "dvg", "rank"})
     h.text(name);
-  return h.str();
+  return h;
 }
 
 std::string match_csv_record(const bodies::body_record& body, const shower_match& m, const known_showers& showers) {
+  return match_csv_values(body, m, showers).str();
+}
+
+report::csv_record match_csv_values(const bodies::body_record& body, const shower_match& m, const known_showers& showers) {
   const shower_record& s = showers.records[m.shower];
   const report::shower_identity& id = showers.identity[m.shower];
   report::csv_record c;
@@ -168,7 +176,7 @@ std::string match_csv_record(const bodies::body_record& body, const shower_match
   c.text(id.code).text(id.name);
   c.number(m.d_sh).number(m.d_sh_adjusted).number(m.d_d).number(m.d_h);
   c.number(m.sep).number(m.dls).number(m.dvg).integer(static_cast<std::int64_t>(m.rank));
-  return c.str();
+  return c;
 }
 
 }  // namespace met::parents

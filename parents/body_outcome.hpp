@@ -13,6 +13,7 @@
 #include "geometry/earth_window.hpp"
 #include "matching/body_prediction.hpp"
 #include "matching/shower_match.hpp"
+#include "report/csv.hpp"
 #include "report/identity.hpp"
 
 namespace met::parents {
@@ -62,11 +63,17 @@ body_outcome compute_body(const bodies::body_record& body, const body_settings& 
 // is the D of the criterion that ranks the candidates.
 std::string body_table_header(criterion ranked_by);
 
-// The header of the CSV file of the bodies.
+// The CSV file of the bodies: its header, and the record of node k (1 or 2) of a body that
+// is not beyond the MOID limit (body_outcome::csv holds both), as texts and as the values
+// they are written from (the Python package builds its frames of these).
 std::string bodies_csv_header();
+report::csv_record bodies_csv_columns();
+report::csv_record body_csv_values(const bodies::body_record& body, const body_outcome& o, int k);
 
-// The header of the CSV file of the candidates, and one candidate's record.
+// The CSV file of the candidates: its header and one ranked candidate's record.
 std::string matches_csv_header();
+report::csv_record matches_csv_columns();
 std::string match_csv_record(const bodies::body_record& body, const shower_match& m, const known_showers& showers);
+report::csv_record match_csv_values(const bodies::body_record& body, const shower_match& m, const known_showers& showers);
 
 }  // namespace met::parents
