@@ -1,6 +1,8 @@
 #include "matching/shower_match.hpp"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 
 #include "common/run_stop.hpp"
@@ -10,23 +12,27 @@
 
 namespace met {
 
+namespace {
+
+// The criteria by their names on a command line.
+constexpr std::array<std::pair<std::string_view, criterion>, 3> CRITERION_NAMES{{
+    {"sh", criterion::southworth_hawkins},
+    {"d", criterion::drummond},
+    {"h", criterion::jopek},
+}};
+
+}  // namespace
+
 std::optional<criterion> criterion_by_name(std::string_view name) {
-  if (name == "sh") return criterion::southworth_hawkins;
-  if (name == "d") return criterion::drummond;
-  if (name == "h") return criterion::jopek;
+  for (const auto& [n, c] : CRITERION_NAMES)
+    if (n == name) return c;
   return std::nullopt;
 }
 
 std::string_view criterion_name(criterion c) {
-  switch (c) {
-    case criterion::drummond:
-      return "d";
-    case criterion::jopek:
-      return "h";
-    case criterion::southworth_hawkins:
-      break;
-  }
-  return "sh";
+  for (const auto& [n, k] : CRITERION_NAMES)
+    if (k == c) return n;
+  return CRITERION_NAMES[0].first;
 }
 
 namespace {
