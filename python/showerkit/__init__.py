@@ -52,6 +52,8 @@ __all__ = [
     "check_elements",
     "orbit_from_radiant",
     "dcrit",
+    "d_drummond",
+    "d_jopek",
     "closest_approach",
     "earth_state",
     "julian",
@@ -426,6 +428,57 @@ def dcrit(orbit_a, orbit_b, *, threads: int = 0) -> np.ndarray:
         D for each pair, of the broadcast shape; NaN where an element is not a finite number.
     """
     return _pair_criterion("dcrit", orbit_a, orbit_b, threads)
+
+
+def d_drummond(orbit_a, orbit_b, *, threads: int = 0) -> np.ndarray:
+    """Drummond's orbital similarity D' between two sets of orbits (Icarus 45, 545-553, 1981).
+
+    D'^2 = ((e1 - e2)/(e1 + e2))^2 + ((q1 - q2)/(q1 + q2))^2 + (I/180)^2
+    + ((e1 + e2)/2)^2 (theta/180)^2, with I the angle between the two orbital planes and
+    theta the angle between the directions of perihelion, both in degrees (0..180). Taking
+    the differences of e and q relative to their sums weighs orbits of small q and of small
+    e as fairly as the others, and measuring angles in half turns keeps each term within 0..1.
+
+    Parameters
+    ----------
+    orbit_a, orbit_b : array_like (..., 5) or DataFrame
+        Orbits along the last axis (q au, e, peri, node, incl deg, ecliptic J2000.0), or
+        DataFrames with those columns; the leading shapes broadcast, so ``a[:, None]``
+        against ``b`` gives every pair.
+
+    Returns
+    -------
+    ndarray
+        D' for each pair (dimensionless, >= 0; 0 for identical orbits), of the broadcast
+        shape; NaN where an element is not a finite number. The e term is left out for two
+        circular orbits (e1 + e2 = 0).
+    """
+    return _pair_criterion("drummond", orbit_a, orbit_b, threads)
+
+
+def d_jopek(orbit_a, orbit_b, *, threads: int = 0) -> np.ndarray:
+    """Jopek's orbital similarity D_H between two sets of orbits (Icarus 106, 603-607, 1993).
+
+    The D-criterion of Southworth and Hawkins (see `dcrit`) with its q term taken relative
+    to q1 + q2, as in Drummond's D': D_H^2 = (e1 - e2)^2 + ((q1 - q2)/(q1 + q2))^2
+    + (2 sin(I/2))^2 + ((e1 + e2)/2)^2 (2 sin(dpi/2))^2, with I the angle between the
+    orbital planes and dpi the difference of the longitudes of perihelion counted from the
+    mutual node. It keeps D_SH's angular terms (so the same values where q1 = q2) without
+    judging orbits of small q alike merely because their q are small.
+
+    Parameters
+    ----------
+    orbit_a, orbit_b : array_like (..., 5) or DataFrame
+        As for `dcrit`.
+
+    Returns
+    -------
+    ndarray
+        D_H for each pair (dimensionless, >= 0), of the broadcast shape; NaN where an element
+        is not a finite number. Angle differences are taken as given, as in `dcrit`: nodes
+        more than 180 deg apart change the sign of the mutual-node term.
+    """
+    return _pair_criterion("jopek", orbit_a, orbit_b, threads)
 
 
 def closest_approach(q, e, peri, node, incl, *, threads: int = 0) -> pd.DataFrame:

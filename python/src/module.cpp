@@ -28,6 +28,7 @@
 #include "common/run_warnings.hpp"
 #include "elements/report_rows.hpp"
 #include "elements/shower_compute.hpp"
+#include "geometry/dcrit_criteria.hpp"
 #include "geometry/earth_window.hpp"
 #include "geometry/geometry.hpp"
 #include "geometry/orbit_from_radiant.hpp"
@@ -391,10 +392,13 @@ py::dict closest_approach(const f64_array& q, const f64_array& e, const f64_arra
   return table.to_python();
 }
 
-// The criteria between two orbits, by name; the criteria of the parents matching join them here.
+// The criteria between two orbits, by name: Southworth and Hawkins' D, Drummond's D' and
+// Jopek's D_H.
 using criterion = double (*)(const orbit_elements&, const orbit_elements&);
 criterion criterion_named(const std::string& name) {
   if (name == "dcrit") return dcrit;
+  if (name == "drummond") return dcrit_drummond;
+  if (name == "jopek") return dcrit_jopek;
   throw py::value_error("no orbit criterion named " + name);
 }
 

@@ -130,6 +130,8 @@ def test_broadcasting_shapes_and_index():
         (lambda: showerkit.dcrit([0.9, 0.5, 10, 20], [0.9, 0.5, 10, 20]), ValueError, "5 elements"),
         (lambda: showerkit.dcrit(np.zeros((3, 5)), np.zeros((2, 5))), ValueError, "do not broadcast"),
         (lambda: showerkit.dcrit(pd.DataFrame({"q": [1.0]}), np.zeros(5)), ValueError, "lacks"),
+        (lambda: showerkit.d_drummond(np.zeros((2, 5)), np.zeros((3, 5))), ValueError, "do not broadcast"),
+        (lambda: showerkit.d_jopek(np.zeros(5), ["a"] * 5), TypeError, "orbit_b must hold real numbers"),
         (lambda: showerkit.julian(2000.5, 1, 1), ValueError, "whole numbers"),
         (lambda: showerkit.julian(2**40, 1, 1), ValueError, "32-bit"),
         (lambda: showerkit.julian("2000", 1, 1), TypeError, "year"),
