@@ -73,6 +73,8 @@ MESSAGE_COLUMN = "message"
 _CATALOGUE_INTEGERS = ("line", "iau", "adno", "lp")
 _CATALOGUE_REALS = ("ls", "ra", "dec", "vg", "q", "e", "peri", "node", "incl")
 _ORBIT = ("q", "e", "peri", "node", "incl")
+# The shower's identity in the published list, between adno and ls in the CSV files.
+_IDENTITY = ("code", "name", "status", "parent")
 
 # Tolerances used when a call gives none: those of the example parameter files.
 _RADIANTS_TOLERANCES = {"tol_ls": 1.0, "tol_ra": 1.0, "tol_dec": 1.0, "tol_vg": 1.0}
@@ -243,7 +245,26 @@ def _catalogue_arrays(catalogue: pd.DataFrame) -> dict[str, np.ndarray]:
             out[name] = np.arange(1, n + 1, dtype=np.int32) if name == "line" else np.zeros(n, np.int32)
     for name in _CATALOGUE_REALS:
         out[name] = np.ascontiguousarray(_real_array(name, catalogue[name]))
+    if any(c in catalogue.columns for c in _IDENTITY):
+        for name in _IDENTITY:
+            out[name] = _identity_texts(catalogue[name]) if name in catalogue.columns else [""] * n
     return out
+
+
+def _identity_texts(column: pd.Series) -> list[str]:
+    """An identity column as the texts the CSV files write: "" where missing (None, NaN, NA),
+    whole numbers without a decimal point (a status read as 1 or 1.0 is "1")."""
+    texts = []
+    for v in column.tolist():
+        if v is None or (not isinstance(v, str) and pd.isna(v)):
+            texts.append("")
+        elif isinstance(v, numbers.Integral):
+            texts.append(str(int(v)))
+        elif isinstance(v, numbers.Real) and float(v).is_integer():
+            texts.append(str(int(v)))
+        else:
+            texts.append(str(v))
+    return texts
 
 
 def _catalogue_and_tolerances(catalogue, parameters, given: dict[str, Any], defaults: dict[str, float], reader):

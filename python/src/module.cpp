@@ -230,10 +230,13 @@ py::dict predict(const f64_array& q, const f64_array& e, const f64_array& peri, 
   return table.to_python();
 }
 
-// The catalogue records given column by column (the Python half has checked the integers).
+// The catalogue records given column by column (the Python half has checked the integers),
+// with the shower's identity in the published list (code, name, status, parent body) when
+// the catalogue carries it.
 struct catalogue_columns {
   std::vector<std::int32_t> line, iau, adno, lp;
   std::vector<double> ls, ra, dec, vg, q, e, peri, node, incl;
+  std::vector<report::shower_identity> identity;  // empty: not known for any shower
 
   std::size_t size() const { return line.size(); }
   shower_record record(std::size_t k) const {
@@ -247,6 +250,9 @@ struct catalogue_columns {
     s.orbit = orbit_elements{{q[k], e[k], peri[k], node[k], incl[k]}};
     s.trailing_int = lp[k];
     return s;
+  }
+  report::shower_identity identity_of(std::size_t k) const {
+    return identity.empty() ? report::shower_identity{} : identity[k];
   }
   std::string non_finite_fields(std::size_t k) const {
     return non_finite({{"ls", ls[k]}, {"ra", ra[k]}, {"dec", dec[k]}, {"vg", vg[k]}, {"q", q[k]}, {"e", e[k]},
@@ -271,6 +277,15 @@ catalogue_columns catalogue_from(const py::dict& c) {
   out.peri = reals("peri");
   out.node = reals("node");
   out.incl = reals("incl");
+  // The identity columns as texts ("" where a shower has none), all four or none.
+  if (c.contains("code")) {
+    auto texts = [&](const char* name) { return c[name].cast<std::vector<std::string>>(); };
+    const std::vector<std::string> code = texts("code"), name = texts("name"), status = texts("status"),
+                                   parent = texts("parent");
+    common_length({out.line.size(), code.size(), name.size(), status.size(), parent.size()});
+    out.identity.resize(code.size());
+    for (std::size_t k = 0; k < code.size(); ++k) out.identity[k] = {code[k], name[k], status[k], parent[k]};
+  }
   common_length({out.line.size(), out.iau.size(), out.adno.size(), out.lp.size(), out.ls.size(), out.ra.size(),
                  out.dec.size(), out.vg.size(), out.q.size(), out.e.size(), out.peri.size(), out.node.size(),
                  out.incl.size()});
@@ -279,10 +294,9 @@ catalogue_columns catalogue_from(const py::dict& c) {
 
 // A row of which only the catalogue record is known: the catalogue columns, which both CSV
 // files begin with, and nothing else.
-void set_catalogue_only(table_store& table, std::size_t k, std::int32_t line, const shower_record& s,
-                        std::string status) {
+void set_catalogue_only(table_store& table, std::size_t k, const catalogue_columns& cat, std::string status) {
   report::csv_record c;
-  report::catalogue_fields(c, line, s, report::shower_identity{});
+  report::catalogue_fields(c, cat.line[k], cat.record(k), cat.identity_of(k));
   table.set_row(k, c.values());
   table.set_status(k, std::move(status));
 }
@@ -305,9 +319,10 @@ py::dict check_radiants(const py::dict& catalogue, const std::array<double, 4>& 
     parallel_for(cat.size(), threads, 1, [&](std::size_t k) {
       const shower_record s = cat.record(k);
       if (std::string bad = cat.non_finite_fields(k); !bad.empty())
-        return set_catalogue_only(table, k, cat.line[k], s, bad);
-      const shower_output out = compute_shower(cat.line[k], s, settings);
-      if (out.stop) return set_catalogue_only(table, k, cat.line[k], s, status_of(*out.stop));
+        return set_catalogue_only(table, k, cat, bad);
+      shower_output out = compute_shower(cat.line[k], s, settings);
+      if (out.stop) return set_catalogue_only(table, k, cat, status_of(*out.stop));
+      out.row->identity = cat.identity_of(k);
       table.set_row(k, report::radiants_csv_values(*out.row).values());
     });
   }
@@ -331,12 +346,14 @@ py::dict check_elements(const py::dict& catalogue, const std::array<double, 5>& 
     parallel_for(cat.size(), threads, 64, [&](std::size_t k) {
       const shower_record s = cat.record(k);
       if (std::string bad = cat.non_finite_fields(k); !bad.empty())
-        return set_catalogue_only(table, k, cat.line[k], s, bad);
+        return set_catalogue_only(table, k, cat, bad);
       try {
         const orbit_outcome o = compute_orbit(s, par);
-        table.set_row(k, report::elements_csv_values(make_report_row(cat.line[k], s, o)).values());
+        report::elements_row row = make_report_row(cat.line[k], s, o);
+        row.identity = cat.identity_of(k);
+        table.set_row(k, report::elements_csv_values(row).values());
       } catch (const consistency_stop& stop) {
-        set_catalogue_only(table, k, cat.line[k], s, status_of(stop));
+        set_catalogue_only(table, k, cat, status_of(stop));
       }
     });
   }
