@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,7 @@
 #include "elements/elements_report.hpp"
 #include "radiants/radiants_report.hpp"
 #include "report/sky.hpp"
+#include "shower_list/list_showers.hpp"
 #include "table.hpp"
 #include "workers.hpp"
 
@@ -549,6 +551,62 @@ py::tuple read_catalogue(const std::string& path) {
   return py::make_tuple(catalogue_table(records), warnings_of(warnings));
 }
 
+// The published list of all meteor showers, read and judged as mdc-import reads it: the
+// usable solutions as catalogue records in the order of the list (the very records the
+// catalogue loader reads from mdc-import's output, numbered as there), each with its
+// identity, activity, line in the list and whether its e was derived; the solutions left
+// out, with why; and the faults of its lines.
+py::tuple read_mdc_list(const std::string& path, bool accept_uncertain, bool derive_e,
+                        const std::optional<std::vector<std::int32_t>>& statuses) {
+  shower_list::list_rules rules;
+  rules.accept_uncertain = accept_uncertain;
+  rules.derive_e = derive_e;
+  rules.statuses = statuses;
+  std::optional<shower_list::list_contents> contents;
+  {
+    const py::gil_scoped_release nogil;
+    contents.emplace(shower_list::read_list_file(path, rules));
+  }
+  const std::vector<shower_list::listed_solution>& all = contents->solutions;
+  const std::size_t usable = static_cast<std::size_t>(
+      std::count_if(all.begin(), all.end(), [](const shower_list::listed_solution& l) { return l.record.has_value(); }));
+
+  report::csv_record header;
+  report::catalogue_header(header);
+  header.text("activity").text("list_line").text("e_derived");
+  std::vector<column_kind> kinds = catalogue_kinds();
+  kinds.insert(kinds.end(), {column_kind::text, column_kind::integer, column_kind::flag});
+  table_store solutions(column_names(header), kinds, usable, kinds.size());
+
+  const std::vector<std::string> left_out_names{"list_line", "lp",   "iau",    "adno",   "code",
+                                                "name",      "status", "reason", "details"};
+  const std::vector<column_kind> left_out_kinds{column_kind::integer, column_kind::integer, column_kind::integer,
+                                                column_kind::integer, column_kind::text,    column_kind::text,
+                                                column_kind::text,    column_kind::text,    column_kind::text};
+  table_store left_out(left_out_names, left_out_kinds, all.size() - usable, 1);
+
+  static constexpr const char* reasons[shower_list::left_out_reasons] = {"unreadable", "status", "missing",
+                                                                         "uncertain"};
+  std::size_t k = 0, j = 0;
+  for (const shower_list::listed_solution& l : all) {
+    if (l.record) {
+      report::csv_record r;
+      report::catalogue_fields(r, static_cast<std::int32_t>(k + 1), *l.record, {l.code, l.name, l.status, l.parent});
+      r.text(l.activity).integer(static_cast<std::int64_t>(l.line)).flag(l.e_derived.has_value());
+      solutions.set_row(k++, r.values());
+    } else {
+      report::csv_record r;
+      r.integer(static_cast<std::int64_t>(l.line));
+      for (const std::optional<std::int32_t>& v : {l.lp, l.iau, l.adno}) v ? r.integer(*v) : r.empty();
+      r.text(l.code).text(l.name).text(l.status);
+      r.text(reasons[static_cast<std::size_t>(l.left_out.value_or(shower_list::left_out_reason::unreadable))]);
+      r.text(l.details);
+      left_out.set_row(j++, r.values());
+    }
+  }
+  return py::make_tuple(solutions.to_python(), left_out.to_python(), warnings_of(contents->faults));
+}
+
 // The catalogue file named in a parameter file and the tolerances it gives.
 py::tuple read_radiants_parameters(const std::string& path) {
   run_warnings warnings;
@@ -593,6 +651,8 @@ PYBIND11_MODULE(_core, m) {
   m.def("calendar_date", &calendar_dates, py::arg("jd"), py::arg("threads"));
   m.def("ecliptic", &ecliptic_rows, py::arg("ra"), py::arg("dec"), no_ls, py::arg("threads"));
   m.def("read_catalogue", &read_catalogue, py::arg("path"));
+  m.def("read_mdc_list", &read_mdc_list, py::arg("path"), py::arg("accept_uncertain"), py::arg("derive_e"),
+        py::arg("statuses"));
   m.def("read_radiants_parameters", &read_radiants_parameters, py::arg("path"));
   m.def("read_elements_parameters", &read_elements_parameters, py::arg("path"));
   m.def("usable_cpus", &met::usable_cpus);

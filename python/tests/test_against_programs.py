@@ -70,6 +70,18 @@ def test_check_of_the_catalogue_is_the_programs_csv(published_run, catalogue, pr
     assert_frame_matches_csv(frame, published_run[program], no_identity(len(frame)))
 
 
+@pytest.mark.parametrize("program", ["radiants", "elements"])
+def test_check_of_the_published_list_is_the_programs_csv(published_run, program):
+    # read_mdc_list gives mdc-import's catalogue with each shower's code, name, status and
+    # parent, which the check carries into its rows: those of the program run with --list,
+    # or, while the programs cannot join the list, those of the list itself.
+    showers = showerkit.read_mdc_list(published_run["list"])
+    check = showerkit.check_radiants if program == "radiants" else showerkit.check_elements
+    frame = check(showers, parameters=published_run[f"{program}_parameters"])
+    assert_frame_matches_csv(frame, published_run[program], None if published_run["identity"] else showers)
+    assert frame.code.notna().all() and frame.parent.notna().sum() == 262
+
+
 def test_check_radiants_finds_the_catalogue_its_parameter_file_names(published_run):
     frame = showerkit.check_radiants(parameters=published_run["radiants_parameters"], threads=1)
     assert_frame_matches_csv(frame, published_run["radiants"], no_identity(len(frame)))
