@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Benchmark of the Python package: showerkit.predict against the radiants program on the
 # 1,325 complete solutions of the published list and on N generated orbits (default 40000),
-# one core and every CPU (bench/python_predict.py says what is timed).
+# on one core and on two, each pinned (bench/python_predict.py says what is timed).
 #
 # Usage: bench/run_python.sh [N]
-# Environment: BUILD_DIR (default <repo>/build-bench-python), REPEATS (default 3), SEED
+# Environment: BUILD_DIR (default <repo>/build-bench-python), REPEATS (default 5), SEED
 #   (catalogue seed, default 20000101).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

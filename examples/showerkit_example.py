@@ -2,8 +2,8 @@
 orbit, draw the catalogue and predicted radiants on a Sun-centred map, and list the ten
 showers whose predicted radiant lies farthest from the catalogue one.
 
-Usage: python3 showerkit_example.py CATALOGUE FIGURE
-(CATALOGUE as mdc-import writes it from the list: mdc-import streamfulldata.csv -o mdc.cat)
+Usage: python3 showerkit_example.py LIST FIGURE
+(LIST: the published list itself, examples/mdc/streamfulldata.csv, read as mdc-import reads it)
 """
 
 import sys
@@ -16,11 +16,12 @@ import numpy as np
 
 import showerkit as sk
 
-catalogue_file, figure_file = sys.argv[1], sys.argv[2]
+list_file, figure_file = sys.argv[1], sys.argv[2]
 
-# Load the list and predict every radiant from its orbit, the Q- and B-methods at the
-# catalogue's solar longitude as in the radiants program.
-cat = sk.read_catalogue(catalogue_file)
+# Load the list (its complete solutions, with each shower's code and name) and predict every
+# radiant from its orbit, the Q- and B-methods at the catalogue's solar longitude as in the
+# radiants program.
+cat = sk.read_mdc_list(list_file)
 pred = sk.predict(cat.q, cat.e, cat.peri, cat.node, cat.incl, ls=cat.ls)
 
 # Angle between the catalogue and the predicted radiant (deg), by the haversine formula.
@@ -53,7 +54,8 @@ ax.scatter(x_obs, observed.lat, s=10, facecolors="none", edgecolors="0.4", lw=0.
 
 top = cat.sort_values("separation", ascending=False).head(10)
 for k in top.index:
-    ax.annotate(f"{cat.iau[k]}/{cat.adno[k]}", (x_obs[k], observed.lat[k]), fontsize=7, color="crimson")
+    ax.annotate(f"{cat.code[k]} {cat.iau[k]}/{cat.adno[k]}", (x_obs[k], observed.lat[k]), fontsize=7,
+                color="crimson")
 ax.set_xlim(180, -180)  # longitude grows to the left, as on the sky; the apex in the middle
 ax.set_ylim(-90, 90)
 ax.set_xticks(range(-180, 181, 30), [f"{(x + 270) % 360}" for x in range(-180, 181, 30)])
@@ -70,5 +72,6 @@ fig.savefig(figure_file, dpi=110)
 
 print(f"{(pred.status != '').sum()} orbits failed a check; {pred.method.eq('-').sum()} have no prediction")
 print("The ten showers whose predicted radiant lies farthest from the catalogue radiant (deg):")
-print(top[["iau", "adno", "ls", "ra", "dec", "method", "separation"]].to_string(index=False, float_format="%.2f"))
+print(top[["iau", "adno", "code", "name", "ls", "ra", "dec", "method", "separation"]].to_string(
+    index=False, float_format="%.2f"))
 print(f"figure: {figure_file}")

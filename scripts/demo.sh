@@ -29,7 +29,7 @@ ls -l mdc.cat skipped.txt *.tab *.dev debug.d *.csv *.html 2>/dev/null || true
 
 echo "== the Python package: predict the published list, map it, list the ten largest separations"
 PYTHONPATH="$root/build/python" PYTHONDONTWRITEBYTECODE=1 \
-  /usr/bin/python3 "$root/examples/showerkit_example.py" mdc.cat showerkit-sky-map.png
+  /usr/bin/python3 "$root/examples/showerkit_example.py" streamfulldata.csv showerkit-sky-map.png
 
 echo "== reports: open these in a browser (each is one self-contained file)"
 for f in "$root/examples/radiants.html" "$root/examples/elements.html" \

@@ -72,7 +72,7 @@ run_result run_radiants_in(const fs::path& dir, const run_settings& settings, co
   return r;
 }
 
-const extra_request both{"showers.csv", "report.html"};
+const extra_request both{"showers.csv", "report.html", std::nullopt};
 
 // The thirteen example showers, then a shower never within 100 au of the Earth (no method
 // has a solution, no closest approach), a parabola whose Q-method lacks solution 1, and
@@ -201,7 +201,9 @@ void check_radiants_record(const csv_row& r, const std::string& cat_line, const 
     const double dec_p = printed_at(pred_line, 32, 9), vg_p = printed_at(pred_line, 41, 8);
     // A value too wide for its column (asterisks) is left out.
     const auto near = [](double actual, double expected, double within, const char* what) {
-      if (!std::isnan(expected)) EXPECT_NEAR(actual, expected, within) << what;
+      if (!std::isnan(expected)) {
+        EXPECT_NEAR(actual, expected, within) << what;
+      }
     };
     near(value(r, "dls"), across_zero(value(r, "ls"), ls_p), 6e-4, "dls");
     near(value(r, "dra"), across_zero(value(r, "ra"), ra_p), 6e-4, "dra");
@@ -272,7 +274,9 @@ void check_radiants_record(const csv_row& r, const std::string& cat_line, const 
     for (const char letter : letters) {
       for (const char* sol : {"1", "2"}) {
         const std::string d = r.at(std::string(1, letter) + sol + "_d");
-        if (!d.empty()) EXPECT_LE(std::stod(r.at("d_pred")), std::stod(d)) << letter << sol;
+        if (!d.empty()) {
+          EXPECT_LE(std::stod(r.at("d_pred")), std::stod(d)) << letter << sol;
+        }
       }
     }
   }
@@ -383,11 +387,11 @@ TEST(RadiantsExtras, FaultsWritingThemAreFileFaults) {
     extra_request extras;
     const char* message;
   };
-  for (const row& r : {row{"CSV in a missing directory", {"missing/out.csv", std::nullopt}, "radiants: missing/out.csv: "},
-                       row{"report in a missing directory", {std::nullopt, "missing/r.html"}, "radiants: missing/r.html: "},
-                       row{"CSV over the result table", {"radiants.tab", std::nullopt}, "radiants.tab"},
-                       row{"CSV and report on one file", {"same.out", "same.out"}, "same.out"},
-                       row{"report on a full disk", {std::nullopt, "/dev/full"}, "radiants: /dev/full: "}}) {
+  for (const row& r : {row{"CSV in a missing directory", {"missing/out.csv", std::nullopt, std::nullopt}, "radiants: missing/out.csv: "},
+                       row{"report in a missing directory", {std::nullopt, "missing/r.html", std::nullopt}, "radiants: missing/r.html: "},
+                       row{"CSV over the result table", {"radiants.tab", std::nullopt, std::nullopt}, "radiants.tab"},
+                       row{"CSV and report on one file", {"same.out", "same.out", std::nullopt}, "same.out"},
+                       row{"report on a full disk", {std::nullopt, "/dev/full", std::nullopt}, "radiants: /dev/full: "}}) {
     SCOPED_TRACE(r.what);
     scratch_dir dir("extras_fault");
     write_file(dir.path / "inparams.rad", radiants_parameters_text("5.0"));
@@ -454,7 +458,9 @@ std::vector<csv_row> check_elements_csv(const fs::path& dir, const std::string& 
       EXPECT_EQ(r.at("out_" + key) == "1", std::abs(value(r, "d" + key)) > tol[j]) << key;
       if (key == "peri" || key == "node") {
         const double reduced = short_way(diff);
-        if (std::abs(std::abs(reduced) - 180) > 1e-3) EXPECT_NEAR(value(r, "d" + key + "_reduced"), reduced, half_unit) << key;
+        if (std::abs(std::abs(reduced) - 180) > 1e-3) {
+          EXPECT_NEAR(value(r, "d" + key + "_reduced"), reduced, half_unit) << key;
+        }
       }
     }
     // Deviation lines in the order q, e, i, arg, node; the difference in the CSV is that of
@@ -532,7 +538,7 @@ TEST(ElementsExtras, ConsistencyStopWritesTheShowersBeforeIt) {
 
 TEST(ElementsExtras, FaultsWritingThemAreFileFaults) {
   for (const extra_request& extras :
-       {extra_request{"/dev/full", std::nullopt}, extra_request{std::nullopt, "elements.dev"}}) {
+       {extra_request{"/dev/full", std::nullopt, std::nullopt}, extra_request{std::nullopt, "elements.dev", std::nullopt}}) {
     scratch_dir dir("extras_ele_fault");
     write_file(dir.path / "inparams.ele", elements_parameters_text);
     write_file(dir.path / "showers.cat", "4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n");

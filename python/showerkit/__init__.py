@@ -14,9 +14,13 @@ Conventions (the programs'):
 * Radiants: ls solar longitude (deg), ra and dec (deg, equatorial J2000.0), vg geocentric
   speed (km/s).
 * Results are pandas DataFrames, one row per (broadcast, flattened) input, whose last column
-  ``status`` is empty for a row computed in full and otherwise says why its computed values
-  are missing: an input that is not a finite number, or the message of a consistency check
-  that this one row failed (the programs would stop there). A call never fails for one row.
+  is empty for a row computed in full and otherwise says why its computed values are
+  missing: an input that is not a finite number, or the message of a consistency check that
+  this one row failed (the programs would stop there). A call never fails for one row. That
+  column is ``status`` (STATUS_COLUMN), except in the frames that carry the CSV files'
+  columns (check_radiants, check_elements), where ``status`` is the shower's activity status
+  in the published list and the last column is ``message`` (MESSAGE_COLUMN). The frames of
+  read_catalogue and read_mdc_list have neither: a file's faults are warnings or exceptions.
 * Columns named as in the programs' CSV files hold numbers as float64 (a value that does not
   exist, such as a solution a method did not find: NaN) and texts as str (None where
   missing); integers and flags of the catalogue record as int64 and bool, and computed ones
@@ -52,12 +56,15 @@ __all__ = [
     "check_elements",
     "orbit_from_radiant",
     "dcrit",
+    "d_drummond",
+    "d_jopek",
     "closest_approach",
     "earth_state",
     "julian",
     "calendar_date",
     "ecliptic_from_equatorial",
     "read_catalogue",
+    "read_mdc_list",
     "usable_cpus",
 ]
 
@@ -71,6 +78,8 @@ MESSAGE_COLUMN = "message"
 _CATALOGUE_INTEGERS = ("line", "iau", "adno", "lp")
 _CATALOGUE_REALS = ("ls", "ra", "dec", "vg", "q", "e", "peri", "node", "incl")
 _ORBIT = ("q", "e", "peri", "node", "incl")
+# The shower's identity in the published list, between adno and ls in the CSV files.
+_IDENTITY = ("code", "name", "status", "parent")
 
 # Tolerances used when a call gives none: those of the example parameter files.
 _RADIANTS_TOLERANCES = {"tol_ls": 1.0, "tol_ra": 1.0, "tol_dec": 1.0, "tol_vg": 1.0}
@@ -78,7 +87,8 @@ _ELEMENTS_TOLERANCES = {"tol_q": 0.05, "tol_e": 0.05, "tol_peri": 5.0, "tol_node
 
 
 class CatalogueWarning(UserWarning):
-    """What the reading of a catalogue or parameter file passed over, as the programs warn."""
+    """What the reading of a catalogue, a parameter file or the published list passed over, as
+    the programs warn (mdc-import: the faulty lines it leaves out)."""
 
 
 # ---- arguments -------------------------------------------------------------------------
@@ -241,7 +251,26 @@ def _catalogue_arrays(catalogue: pd.DataFrame) -> dict[str, np.ndarray]:
             out[name] = np.arange(1, n + 1, dtype=np.int32) if name == "line" else np.zeros(n, np.int32)
     for name in _CATALOGUE_REALS:
         out[name] = np.ascontiguousarray(_real_array(name, catalogue[name]))
+    if any(c in catalogue.columns for c in _IDENTITY):
+        for name in _IDENTITY:
+            out[name] = _identity_texts(catalogue[name]) if name in catalogue.columns else [""] * n
     return out
+
+
+def _identity_texts(column: pd.Series) -> list[str]:
+    """An identity column as the texts the CSV files write: "" where missing (None, NaN, NA),
+    whole numbers without a decimal point (a status read as 1 or 1.0 is "1")."""
+    texts = []
+    for v in column.tolist():
+        if v is None or (not isinstance(v, str) and pd.isna(v)):
+            texts.append("")
+        elif isinstance(v, numbers.Integral):
+            texts.append(str(int(v)))
+        elif isinstance(v, numbers.Real) and float(v).is_integer():
+            texts.append(str(int(v)))
+        else:
+            texts.append(str(v))
+    return texts
 
 
 def _catalogue_and_tolerances(catalogue, parameters, given: dict[str, Any], defaults: dict[str, float], reader):
@@ -285,8 +314,10 @@ def check_radiants(catalogue=None, *, tol_ls=None, tol_ra=None, tol_dec=None, to
     catalogue : DataFrame or path, optional
         A catalogue file, read as the programs read it (warnings as CatalogueWarning), or a
         DataFrame with the columns ``iau, adno, ls, ra, dec, vg, q, e, peri, node, incl``
-        (those of `read_catalogue`; ``line`` and ``lp`` are taken when present). Without
-        it, the catalogue the parameter file names, in the parameter file's folder.
+        (those of `read_catalogue` and `read_mdc_list`; ``line`` and ``lp`` are taken when
+        present, and so are ``code, name, status, parent``, the shower's identity in the
+        published list, carried into the result as texts). Without it, the catalogue the
+        parameter file names, in the parameter file's folder.
     tol_ls, tol_ra, tol_dec, tol_vg : float, optional
         Tolerances of LS, RA, DEC (deg) and Vg (km/s); 1.0 each when not given.
     parameters : path, optional
@@ -298,13 +329,17 @@ def check_radiants(catalogue=None, *, tol_ls=None, tol_ra=None, tol_dec=None, to
     Returns
     -------
     DataFrame
-        The columns of the radiants CSV file (``line, iau, ..., lp`` the catalogue record,
-        ``method, solution, ls_pred, ..., d_pred`` the prediction, ``dls, dra, ddec, dvg``
-        predicted minus catalogue, the ``out_`` flags of the deviation list, ``moid1,
-        moid2`` and every method's solutions), the same values bit for bit (``status``
-        among them is the shower's activity status in the published list, empty without
-        it), then ``message``. A shower whose computation fails a consistency check keeps
-        its catalogue columns and has the check's message as its message.
+        The columns of the radiants CSV file, the same values bit for bit: ``line, iau,
+        adno`` and ``code, name, status, parent`` (the shower's code, name, activity status
+        and parent body, as texts; None where the catalogue does not give them) then ``ls,
+        ..., incl, lp``, the catalogue record; ``method, solution, ls_pred, ..., d_pred`` the
+        prediction; ``dls, dra, ddec, dvg`` predicted minus catalogue as the deviation list
+        takes them; ``dra_reduced`` the RA difference the short way round, in [-180, 180)
+        deg; ``sep`` the great-circle angle between the catalogue and the predicted radiant
+        (deg); the ``out_`` flags of the deviation list; ``moid1, moid2`` and every
+        method's solutions; then ``message``. A shower whose computation fails a
+        consistency check keeps its catalogue columns and has the check's message as its
+        message.
     """
     given = {"tol_ls": tol_ls, "tol_ra": tol_ra, "tol_dec": tol_dec, "tol_vg": tol_vg}
     threads = _threads(threads)
@@ -335,10 +370,13 @@ def check_elements(catalogue=None, *, tol_q=None, tol_e=None, tol_peri=None, tol
     Returns
     -------
     DataFrame
-        The columns of the elements CSV file (the catalogue record, ``q_rec ... incl_rec``
-        the rebuilt orbit, ``dq ... dincl`` rebuilt minus catalogue, angles as plain
-        numbers, and the ``out_`` flags of the deviation list), the same values bit for
-        bit, then ``message`` (as for `check_radiants`).
+        The columns of the elements CSV file, the same values bit for bit: the catalogue
+        record with the shower's identity (as for `check_radiants`), ``q_rec ... incl_rec``
+        the rebuilt orbit, ``dq ... dincl`` rebuilt minus catalogue with angles as plain
+        numbers (as the deviation list compares them), ``dperi_reduced, dnode_reduced`` the
+        differences of the argument of perihelion and the node the short way round, in
+        [-180, 180) deg, and the ``out_`` flags of the deviation list; then ``message`` (as
+        for `check_radiants`).
     """
     given = {"tol_q": tol_q, "tol_e": tol_e, "tol_peri": tol_peri, "tol_node": tol_node, "tol_incl": tol_incl}
     threads = _threads(threads)
@@ -426,6 +464,57 @@ def dcrit(orbit_a, orbit_b, *, threads: int = 0) -> np.ndarray:
         D for each pair, of the broadcast shape; NaN where an element is not a finite number.
     """
     return _pair_criterion("dcrit", orbit_a, orbit_b, threads)
+
+
+def d_drummond(orbit_a, orbit_b, *, threads: int = 0) -> np.ndarray:
+    """Drummond's orbital similarity D' between two sets of orbits (Icarus 45, 545-553, 1981).
+
+    D'^2 = ((e1 - e2)/(e1 + e2))^2 + ((q1 - q2)/(q1 + q2))^2 + (I/180)^2
+    + ((e1 + e2)/2)^2 (theta/180)^2, with I the angle between the two orbital planes and
+    theta the angle between the directions of perihelion, both in degrees (0..180). Taking
+    the differences of e and q relative to their sums weighs orbits of small q and of small
+    e as fairly as the others, and measuring angles in half turns keeps each term within 0..1.
+
+    Parameters
+    ----------
+    orbit_a, orbit_b : array_like (..., 5) or DataFrame
+        Orbits along the last axis (q au, e, peri, node, incl deg, ecliptic J2000.0), or
+        DataFrames with those columns; the leading shapes broadcast, so ``a[:, None]``
+        against ``b`` gives every pair.
+
+    Returns
+    -------
+    ndarray
+        D' for each pair (dimensionless, >= 0; 0 for identical orbits), of the broadcast
+        shape; NaN where an element is not a finite number. The e term is left out for two
+        circular orbits (e1 + e2 = 0).
+    """
+    return _pair_criterion("drummond", orbit_a, orbit_b, threads)
+
+
+def d_jopek(orbit_a, orbit_b, *, threads: int = 0) -> np.ndarray:
+    """Jopek's orbital similarity D_H between two sets of orbits (Icarus 106, 603-607, 1993).
+
+    The D-criterion of Southworth and Hawkins (see `dcrit`) with its q term taken relative
+    to q1 + q2, as in Drummond's D': D_H^2 = (e1 - e2)^2 + ((q1 - q2)/(q1 + q2))^2
+    + (2 sin(I/2))^2 + ((e1 + e2)/2)^2 (2 sin(dpi/2))^2, with I the angle between the
+    orbital planes and dpi the difference of the longitudes of perihelion counted from the
+    mutual node. It keeps D_SH's angular terms (so the same values where q1 = q2) without
+    judging orbits of small q alike merely because their q are small.
+
+    Parameters
+    ----------
+    orbit_a, orbit_b : array_like (..., 5) or DataFrame
+        As for `dcrit`.
+
+    Returns
+    -------
+    ndarray
+        D_H for each pair (dimensionless, >= 0), of the broadcast shape; NaN where an element
+        is not a finite number. Angle differences are taken as given, as in `dcrit`: nodes
+        more than 180 deg apart change the sign of the mutual-node term.
+    """
+    return _pair_criterion("jopek", orbit_a, orbit_b, threads)
 
 
 def closest_approach(q, e, peri, node, incl, *, threads: int = 0) -> pd.DataFrame:
@@ -568,14 +657,112 @@ def read_catalogue(path) -> pd.DataFrame:
     Returns
     -------
     DataFrame
-        ``line`` (position in the catalogue, 1-based), ``iau, adno, ls, ra, dec, vg, q, e,
-        peri, node, incl, lp``: the columns the CSV files begin with.
+        ``line`` (position in the catalogue, 1-based), ``iau, adno``, ``code, name,
+        status, parent`` (None: a catalogue file does not name its showers; see
+        `read_mdc_list`), ``ls, ra, dec, vg, q, e, peri, node, incl, lp``: the columns the
+        CSV files begin with.
     """
     if not isinstance(path, (str, os.PathLike)):
         raise TypeError(f"path must be a str or os.PathLike, not {type(path).__name__}")
     table, warns = _core.read_catalogue(os.fspath(path))
     _warn(warns)
     return _frame(table, status_column=MESSAGE_COLUMN).drop(columns=MESSAGE_COLUMN)
+
+
+def _flag(name: str, value: Any) -> bool:
+    if not isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name} must be True or False, not {type(value).__name__}")
+    return bool(value)
+
+
+def _status_flags(status: Any) -> list[int] | None:
+    """None, one status flag or several, as a list of 32-bit integers."""
+    if status is None:
+        return None
+    values = [status] if isinstance(status, (numbers.Number, np.generic)) else status
+    if isinstance(values, (str, bytes)) or not hasattr(values, "__iter__"):
+        raise TypeError(f"status must be an integer or integers such as [-2, 0, 1], not {type(status).__name__}")
+    flags = []
+    for v in values:
+        if isinstance(v, (bool, np.bool_)) or not isinstance(v, numbers.Integral):
+            raise TypeError(f"status flags are integers, not {type(v).__name__} ({v!r})")
+        if not -(2**31) <= int(v) < 2**31:
+            raise ValueError(f"status flag {v} lies outside the 32-bit integers")
+        flags.append(int(v))
+    return flags
+
+
+def read_mdc_list(path, accept_uncertain: bool = False, derive_e: bool = False, status=None, *,
+                  left_out: bool = False):
+    """The published list of all meteor showers as a catalogue, read and judged as mdc-import reads it.
+
+    The IAU Meteor Data Center's list (one solution, a parameter set of a shower, per line,
+    fields separated by '|'; ':' begins a comment, a line naming the columns is a heading).
+    A solution makes a catalogue record when LP, IAUNo and AdNo are integers and its nine
+    values LaSun, Ra, De, Vg, q, e, peri, node and inc are all given; each value is the
+    double the programs read from the line mdc-import writes of it, so that this frame is
+    ``read_catalogue`` of mdc-import's output, value for value, with the showers' names.
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        The list (streamfulldata.csv).
+    accept_uncertain : bool
+        Take values in parentheses (the list's mark of an uncertain or unpublished value)
+        as given; otherwise such a solution is left out (mdc-import --accept-uncertain).
+    derive_e : bool
+        A missing e becomes 1 - q/a where the semi-major axis a is given (not 999, the
+        list's unknown a) and the result is not negative (--derive-e).
+    status : int or sequence of int, optional
+        Keep only the solutions of these activity status flags (1: established showers,
+        0: the working list, -2: in question; --status); None keeps all.
+    left_out : bool
+        Also return the solutions left out.
+
+    Returns
+    -------
+    DataFrame, or (DataFrame, DataFrame) with ``left_out``
+        One row per usable solution in the order of the list: ``line`` (its position in
+        the catalogue mdc-import writes, 1-based), ``iau, adno``, ``code, name, status,
+        parent`` (the shower's three-letter code, name, activity status flag and parent
+        body as the list writes them, str; None where blank), ``ls, ra, dec, vg`` (deg,
+        J2000.0; km/s), ``q, e, peri, node, incl`` (au, deg, ecliptic J2000.0), ``lp``
+        (the list's running number), then ``activity`` (the list's "annual" or years),
+        ``list_line`` (its line in the file, 1-based) and ``e_derived`` (True where e was
+        derived from q and a). The first columns are those of `read_catalogue`, and the
+        frame goes straight into `check_radiants` and `check_elements`, which carry the
+        identity into their rows.
+
+        With ``left_out``, also one row per solution left out: ``list_line, lp, iau,
+        adno`` (NA where not an integer), ``code, name, status``, ``reason`` (the first
+        that applies of ``unreadable``, ``status``, ``missing``, ``uncertain``) and
+        ``details`` (the fields concerned, as mdc-import's --skipped list gives them:
+        ``missing=e,peri``, ``fields=25``).
+
+    Warns
+    -----
+    CatalogueWarning
+        For each faulty line, as mdc-import names it on its standard error (a field that
+        is not a number, an LP, IAUNo or AdNo that is not an integer, a line of another
+        number of fields): "streamfulldata.csv: line 7: field 14 (q): "0.5.94" is not a
+        number". The line is left out and the others are read (mdc-import then exits 2).
+
+    Raises
+    ------
+    FileFault
+        The list is missing, cannot be read, holds more than 64 MiB, or has no line of the
+        list's layout; the message names the file, as mdc-import's does.
+    """
+    if not isinstance(path, (str, os.PathLike)):
+        raise TypeError(f"path must be a str or os.PathLike, not {type(path).__name__}")
+    rules = (_flag("accept_uncertain", accept_uncertain), _flag("derive_e", derive_e), _status_flags(status))
+    _flag("left_out", left_out)
+    solutions, skipped, warns = _core.read_mdc_list(os.fspath(path), *rules)
+    _warn(warns)
+    frame = _frame(solutions, status_column=MESSAGE_COLUMN).drop(columns=MESSAGE_COLUMN)
+    if not left_out:
+        return frame
+    return frame, _frame(skipped, status_column=MESSAGE_COLUMN).drop(columns=MESSAGE_COLUMN)
 
 
 def usable_cpus() -> int:

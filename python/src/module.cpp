@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "common/run_warnings.hpp"
 #include "elements/report_rows.hpp"
 #include "elements/shower_compute.hpp"
+#include "geometry/dcrit_criteria.hpp"
 #include "geometry/earth_window.hpp"
 #include "geometry/geometry.hpp"
 #include "geometry/orbit_from_radiant.hpp"
@@ -41,6 +43,7 @@
 #include "elements/elements_report.hpp"
 #include "radiants/radiants_report.hpp"
 #include "report/sky.hpp"
+#include "shower_list/list_showers.hpp"
 #include "table.hpp"
 #include "workers.hpp"
 
@@ -229,10 +232,13 @@ py::dict predict(const f64_array& q, const f64_array& e, const f64_array& peri, 
   return table.to_python();
 }
 
-// The catalogue records given column by column (the Python half has checked the integers).
+// The catalogue records given column by column (the Python half has checked the integers),
+// with the shower's identity in the published list (code, name, status, parent body) when
+// the catalogue carries it.
 struct catalogue_columns {
   std::vector<std::int32_t> line, iau, adno, lp;
   std::vector<double> ls, ra, dec, vg, q, e, peri, node, incl;
+  std::vector<report::shower_identity> identity;  // empty: not known for any shower
 
   std::size_t size() const { return line.size(); }
   shower_record record(std::size_t k) const {
@@ -246,6 +252,9 @@ struct catalogue_columns {
     s.orbit = orbit_elements{{q[k], e[k], peri[k], node[k], incl[k]}};
     s.trailing_int = lp[k];
     return s;
+  }
+  report::shower_identity identity_of(std::size_t k) const {
+    return identity.empty() ? report::shower_identity{} : identity[k];
   }
   std::string non_finite_fields(std::size_t k) const {
     return non_finite({{"ls", ls[k]}, {"ra", ra[k]}, {"dec", dec[k]}, {"vg", vg[k]}, {"q", q[k]}, {"e", e[k]},
@@ -270,6 +279,15 @@ catalogue_columns catalogue_from(const py::dict& c) {
   out.peri = reals("peri");
   out.node = reals("node");
   out.incl = reals("incl");
+  // The identity columns as texts ("" where a shower has none), all four or none.
+  if (c.contains("code")) {
+    auto texts = [&](const char* name) { return c[name].cast<std::vector<std::string>>(); };
+    const std::vector<std::string> code = texts("code"), name = texts("name"), status = texts("status"),
+                                   parent = texts("parent");
+    common_length({out.line.size(), code.size(), name.size(), status.size(), parent.size()});
+    out.identity.resize(code.size());
+    for (std::size_t k = 0; k < code.size(); ++k) out.identity[k] = {code[k], name[k], status[k], parent[k]};
+  }
   common_length({out.line.size(), out.iau.size(), out.adno.size(), out.lp.size(), out.ls.size(), out.ra.size(),
                  out.dec.size(), out.vg.size(), out.q.size(), out.e.size(), out.peri.size(), out.node.size(),
                  out.incl.size()});
@@ -278,10 +296,9 @@ catalogue_columns catalogue_from(const py::dict& c) {
 
 // A row of which only the catalogue record is known: the catalogue columns, which both CSV
 // files begin with, and nothing else.
-void set_catalogue_only(table_store& table, std::size_t k, std::int32_t line, const shower_record& s,
-                        std::string status) {
+void set_catalogue_only(table_store& table, std::size_t k, const catalogue_columns& cat, std::string status) {
   report::csv_record c;
-  report::catalogue_fields(c, line, s, report::shower_identity{});
+  report::catalogue_fields(c, cat.line[k], cat.record(k), cat.identity_of(k));
   table.set_row(k, c.values());
   table.set_status(k, std::move(status));
 }
@@ -304,9 +321,10 @@ py::dict check_radiants(const py::dict& catalogue, const std::array<double, 4>& 
     parallel_for(cat.size(), threads, 1, [&](std::size_t k) {
       const shower_record s = cat.record(k);
       if (std::string bad = cat.non_finite_fields(k); !bad.empty())
-        return set_catalogue_only(table, k, cat.line[k], s, bad);
-      const shower_output out = compute_shower(cat.line[k], s, settings);
-      if (out.stop) return set_catalogue_only(table, k, cat.line[k], s, status_of(*out.stop));
+        return set_catalogue_only(table, k, cat, bad);
+      shower_output out = compute_shower(cat.line[k], s, settings);
+      if (out.stop) return set_catalogue_only(table, k, cat, status_of(*out.stop));
+      out.row->identity = cat.identity_of(k);
       table.set_row(k, report::radiants_csv_values(*out.row).values());
     });
   }
@@ -330,12 +348,14 @@ py::dict check_elements(const py::dict& catalogue, const std::array<double, 5>& 
     parallel_for(cat.size(), threads, 64, [&](std::size_t k) {
       const shower_record s = cat.record(k);
       if (std::string bad = cat.non_finite_fields(k); !bad.empty())
-        return set_catalogue_only(table, k, cat.line[k], s, bad);
+        return set_catalogue_only(table, k, cat, bad);
       try {
         const orbit_outcome o = compute_orbit(s, par);
-        table.set_row(k, report::elements_csv_values(make_report_row(cat.line[k], s, o)).values());
+        report::elements_row row = make_report_row(cat.line[k], s, o);
+        row.identity = cat.identity_of(k);
+        table.set_row(k, report::elements_csv_values(row).values());
       } catch (const consistency_stop& stop) {
-        set_catalogue_only(table, k, cat.line[k], s, status_of(stop));
+        set_catalogue_only(table, k, cat, status_of(stop));
       }
     });
   }
@@ -391,10 +411,13 @@ py::dict closest_approach(const f64_array& q, const f64_array& e, const f64_arra
   return table.to_python();
 }
 
-// The criteria between two orbits, by name; the criteria of the parents matching join them here.
+// The criteria between two orbits, by name: Southworth and Hawkins' D, Drummond's D' and
+// Jopek's D_H.
 using criterion = double (*)(const orbit_elements&, const orbit_elements&);
 criterion criterion_named(const std::string& name) {
   if (name == "dcrit") return dcrit;
+  if (name == "drummond") return dcrit_drummond;
+  if (name == "jopek") return dcrit_jopek;
   throw py::value_error("no orbit criterion named " + name);
 }
 
@@ -528,6 +551,62 @@ py::tuple read_catalogue(const std::string& path) {
   return py::make_tuple(catalogue_table(records), warnings_of(warnings));
 }
 
+// The published list of all meteor showers, read and judged as mdc-import reads it: the
+// usable solutions as catalogue records in the order of the list (the very records the
+// catalogue loader reads from mdc-import's output, numbered as there), each with its
+// identity, activity, line in the list and whether its e was derived; the solutions left
+// out, with why; and the faults of its lines.
+py::tuple read_mdc_list(const std::string& path, bool accept_uncertain, bool derive_e,
+                        const std::optional<std::vector<std::int32_t>>& statuses) {
+  shower_list::list_rules rules;
+  rules.accept_uncertain = accept_uncertain;
+  rules.derive_e = derive_e;
+  rules.statuses = statuses;
+  std::optional<shower_list::list_contents> contents;
+  {
+    const py::gil_scoped_release nogil;
+    contents.emplace(shower_list::read_list_file(path, rules));
+  }
+  const std::vector<shower_list::listed_solution>& all = contents->solutions;
+  const std::size_t usable = static_cast<std::size_t>(
+      std::count_if(all.begin(), all.end(), [](const shower_list::listed_solution& l) { return l.record.has_value(); }));
+
+  report::csv_record header;
+  report::catalogue_header(header);
+  header.text("activity").text("list_line").text("e_derived");
+  std::vector<column_kind> kinds = catalogue_kinds();
+  kinds.insert(kinds.end(), {column_kind::text, column_kind::integer, column_kind::flag});
+  table_store solutions(column_names(header), kinds, usable, kinds.size());
+
+  const std::vector<std::string> left_out_names{"list_line", "lp",   "iau",    "adno",   "code",
+                                                "name",      "status", "reason", "details"};
+  const std::vector<column_kind> left_out_kinds{column_kind::integer, column_kind::integer, column_kind::integer,
+                                                column_kind::integer, column_kind::text,    column_kind::text,
+                                                column_kind::text,    column_kind::text,    column_kind::text};
+  table_store left_out(left_out_names, left_out_kinds, all.size() - usable, 1);
+
+  static constexpr const char* reasons[shower_list::left_out_reasons] = {"unreadable", "status", "missing",
+                                                                         "uncertain"};
+  std::size_t k = 0, j = 0;
+  for (const shower_list::listed_solution& l : all) {
+    if (l.record) {
+      report::csv_record r;
+      report::catalogue_fields(r, static_cast<std::int32_t>(k + 1), *l.record, {l.code, l.name, l.status, l.parent});
+      r.text(l.activity).integer(static_cast<std::int64_t>(l.line)).flag(l.e_derived.has_value());
+      solutions.set_row(k++, r.values());
+    } else {
+      report::csv_record r;
+      r.integer(static_cast<std::int64_t>(l.line));
+      for (const std::optional<std::int32_t>& v : {l.lp, l.iau, l.adno}) v ? r.integer(*v) : r.empty();
+      r.text(l.code).text(l.name).text(l.status);
+      r.text(reasons[static_cast<std::size_t>(l.left_out.value_or(shower_list::left_out_reason::unreadable))]);
+      r.text(l.details);
+      left_out.set_row(j++, r.values());
+    }
+  }
+  return py::make_tuple(solutions.to_python(), left_out.to_python(), warnings_of(contents->faults));
+}
+
 // The catalogue file named in a parameter file and the tolerances it gives.
 py::tuple read_radiants_parameters(const std::string& path) {
   run_warnings warnings;
@@ -572,6 +651,8 @@ PYBIND11_MODULE(_core, m) {
   m.def("calendar_date", &calendar_dates, py::arg("jd"), py::arg("threads"));
   m.def("ecliptic", &ecliptic_rows, py::arg("ra"), py::arg("dec"), no_ls, py::arg("threads"));
   m.def("read_catalogue", &read_catalogue, py::arg("path"));
+  m.def("read_mdc_list", &read_mdc_list, py::arg("path"), py::arg("accept_uncertain"), py::arg("derive_e"),
+        py::arg("statuses"));
   m.def("read_radiants_parameters", &read_radiants_parameters, py::arg("path"));
   m.def("read_elements_parameters", &read_elements_parameters, py::arg("path"));
   m.def("usable_cpus", &met::usable_cpus);

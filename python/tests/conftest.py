@@ -28,24 +28,50 @@ if not Path(showerkit.__file__).resolve().is_relative_to(BUILD / "python"):
 GOLDEN = ROOT / "tests" / "golden" / "mdc"
 
 
+# The columns of the programs' CSV files that hold texts: the shower's identity in the
+# published list and the letter of the chosen method.
+TEXT_COLUMNS = ("code", "name", "status", "parent", "method")
+IDENTITY = ["code", "name", "status", "parent"]
+
+
 def read_program_csv(path: Path) -> pd.DataFrame:
-    """A CSV file of the programs, each number read back to the very double written."""
-    return pd.read_csv(path, float_precision="round_trip", keep_default_na=False, na_values=["", "nan"])
+    """A CSV file of the programs, each number read back to the very double written, and each
+    text as the text written (status "1" stays "1"; an empty field is None, as in the package's
+    frames)."""
+    header = pd.read_csv(path, nrows=0).columns
+    texts = [c for c in TEXT_COLUMNS if c in header]
+    na = {c: [""] if c in texts else ["", "nan"] for c in header}
+    frame = pd.read_csv(path, float_precision="round_trip", keep_default_na=False, na_values=na,
+                        dtype={c: str for c in texts})
+    for c in texts:
+        frame[c] = frame[c].astype(object).where(frame[c].notna(), None)
+    return frame
+
+
+def program_has_option(program: Path, option: str) -> bool:
+    """Whether a program's --help names an option."""
+    shown = subprocess.run([program, "--help"], capture_output=True, text=True, check=True).stdout
+    return any(word.startswith(option) for line in shown.splitlines() for word in line.split()[:2])
 
 
 @pytest.fixture(scope="session")
 def published_run(tmp_path_factory) -> dict:
-    """The published list imported by mdc-import and both programs run on it with --csv."""
+    """The published list imported by mdc-import and both programs run on it with --csv, and
+    with --list when they have it (the showers' identity joined from the list: "identity")."""
     work = tmp_path_factory.mktemp("mdc")
     shutil.copy(ROOT / "examples" / "mdc" / "streamfulldata.csv", work)
     for name in ("inparams.rad", "inparams.ele"):
         shutil.copy(GOLDEN / name, work)
     run = {"cwd": work, "check": True, "stdout": subprocess.DEVNULL}
     subprocess.run([BUILD / "mdc-import", "streamfulldata.csv", "-o", "showers.cat"], **run, stderr=subprocess.DEVNULL)
-    subprocess.run([BUILD / "radiants", "--csv", "radiants.csv"], **run)
-    subprocess.run([BUILD / "elements", "--csv", "elements.csv"], **run)
+    identity = all(program_has_option(BUILD / p, "--list") for p in ("radiants", "elements"))
+    joined = ["--list", "streamfulldata.csv"] if identity else []
+    subprocess.run([BUILD / "radiants", "--csv", "radiants.csv", *joined], **run)
+    subprocess.run([BUILD / "elements", "--csv", "elements.csv", *joined], **run)
     return {
         "dir": work,
+        "list": work / "streamfulldata.csv",
+        "identity": identity,
         "catalogue": work / "showers.cat",
         "radiants_parameters": work / "inparams.rad",
         "elements_parameters": work / "inparams.ele",
@@ -67,7 +93,9 @@ def assert_same_bits(actual, expected, what: str = "") -> None:
 def assert_column_equal(actual: pd.Series, expected: pd.Series) -> None:
     """A column of a frame against the same column read from a program's CSV file."""
     name = expected.name
-    if pd.api.types.is_float_dtype(expected.dtype) or pd.api.types.is_float_dtype(actual.dtype):
+    if name in TEXT_COLUMNS:
+        assert actual.tolist() == expected.tolist(), name
+    elif pd.api.types.is_float_dtype(expected.dtype) or pd.api.types.is_float_dtype(actual.dtype):
         assert_same_bits(actual.to_numpy(dtype=np.float64, na_value=np.nan), expected.to_numpy(np.float64), name)
     elif pd.api.types.is_bool_dtype(actual.dtype):
         assert actual.to_numpy(bool).tolist() == (expected.to_numpy() == 1).tolist(), name

@@ -11,17 +11,27 @@ import pandas as pd
 import pytest
 
 import showerkit
-from conftest import assert_column_equal, assert_same_bits
+from conftest import IDENTITY, assert_column_equal, assert_same_bits
 
 ORBIT = ["q", "e", "peri", "node", "incl"]
 
 
-def assert_frame_matches_csv(frame: pd.DataFrame, csv: pd.DataFrame) -> None:
+def assert_frame_matches_csv(frame: pd.DataFrame, csv: pd.DataFrame, identity: pd.DataFrame | None = None) -> None:
+    """Every column of a check frame against the program's CSV file; with identity, the code,
+    name, status and parent columns against that frame's instead (the program did not know
+    them, or the frame's catalogue did not)."""
     assert list(frame.columns) == list(csv.columns) + [showerkit.MESSAGE_COLUMN]
     assert len(frame) == len(csv)
     assert (frame[showerkit.MESSAGE_COLUMN] == "").all()
     for name in csv.columns:
-        assert_column_equal(frame[name], csv[name])
+        if identity is not None and name in IDENTITY:
+            assert frame[name].tolist() == identity[name].tolist(), name
+        else:
+            assert_column_equal(frame[name], csv[name])
+
+
+def no_identity(n: int) -> pd.DataFrame:
+    return pd.DataFrame({name: [None] * n for name in IDENTITY})
 
 
 @pytest.fixture(scope="module")
@@ -34,35 +44,55 @@ def test_read_catalogue_gives_the_record_the_csv_files_begin_with(published_run,
     record = published_run["radiants"].columns[: len(catalogue.columns)]
     assert list(catalogue.columns) == list(record)
     for name in record:
-        assert_column_equal(catalogue[name], published_run["radiants"][name])
+        if name in IDENTITY:  # a catalogue file names no shower
+            assert catalogue[name].isna().all()
+        else:
+            assert_column_equal(catalogue[name], published_run["radiants"][name])
     assert catalogue.iau.dtype == np.int64 and catalogue.q.dtype == np.float64
 
 
-@pytest.mark.parametrize("source", ["path", "frame"])
-def test_check_radiants_is_the_radiants_csv(published_run, catalogue, source):
-    given = published_run["catalogue"] if source == "path" else catalogue
-    frame = showerkit.check_radiants(given, parameters=published_run["radiants_parameters"])
-    assert_frame_matches_csv(frame, published_run["radiants"])
+def test_the_programs_csv_files_hold_the_identity_exactly_when_they_read_the_list(published_run):
+    for program in ("radiants", "elements"):
+        identity = published_run[program][IDENTITY]
+        if published_run["identity"]:
+            assert identity.code.notna().sum() > 1000 and identity.status.isin(["1", "-2", "0"]).any()
+        else:
+            assert identity.isna().all().all()
 
 
+@pytest.mark.parametrize("program", ["radiants", "elements"])
 @pytest.mark.parametrize("source", ["path", "frame"])
-def test_check_elements_is_the_elements_csv(published_run, catalogue, source):
+def test_check_of_the_catalogue_is_the_programs_csv(published_run, catalogue, program, source):
     given = published_run["catalogue"] if source == "path" else catalogue
-    frame = showerkit.check_elements(given, parameters=published_run["elements_parameters"])
-    assert_frame_matches_csv(frame, published_run["elements"])
+    check = showerkit.check_radiants if program == "radiants" else showerkit.check_elements
+    frame = check(given, parameters=published_run[f"{program}_parameters"])
+    # A catalogue file names no shower: the identity columns stay empty.
+    assert_frame_matches_csv(frame, published_run[program], no_identity(len(frame)))
+
+
+@pytest.mark.parametrize("program", ["radiants", "elements"])
+def test_check_of_the_published_list_is_the_programs_csv(published_run, program):
+    # read_mdc_list gives mdc-import's catalogue with each shower's code, name, status and
+    # parent, which the check carries into its rows: those of the program run with --list,
+    # or, while the programs cannot join the list, those of the list itself.
+    showers = showerkit.read_mdc_list(published_run["list"])
+    check = showerkit.check_radiants if program == "radiants" else showerkit.check_elements
+    frame = check(showers, parameters=published_run[f"{program}_parameters"])
+    assert_frame_matches_csv(frame, published_run[program], None if published_run["identity"] else showers)
+    assert frame.code.notna().all() and frame.parent.notna().sum() == 262
 
 
 def test_check_radiants_finds_the_catalogue_its_parameter_file_names(published_run):
     frame = showerkit.check_radiants(parameters=published_run["radiants_parameters"], threads=1)
-    assert_frame_matches_csv(frame, published_run["radiants"])
+    assert_frame_matches_csv(frame, published_run["radiants"], no_identity(len(frame)))
 
 
 def test_tolerances_given_as_arguments_are_those_of_the_parameter_file(published_run, catalogue):
     # tests/golden/mdc/inparams.rad: LS 0.5, RA 1.5, DEC 1.0, Vg 2.0; inparams.ele: 0.05, 0.03, 5, 2, 1.
     r = showerkit.check_radiants(catalogue, tol_ls=0.5, tol_ra=1.5, tol_dec=1.0, tol_vg=2.0)
-    assert_frame_matches_csv(r, published_run["radiants"])
+    assert_frame_matches_csv(r, published_run["radiants"], no_identity(len(r)))
     e = showerkit.check_elements(catalogue, tol_q=0.05, tol_e=0.03, tol_peri=5.0, tol_node=2.0, tol_incl=1.0)
-    assert_frame_matches_csv(e, published_run["elements"])
+    assert_frame_matches_csv(e, published_run["elements"], no_identity(len(e)))
 
 
 def test_predict_with_the_catalogue_ls_is_the_radiants_csv(published_run, catalogue):

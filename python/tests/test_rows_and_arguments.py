@@ -94,6 +94,35 @@ def test_a_catalogue_frame_with_nan_keeps_its_record(tmp_path):
     assert checked.loc[0, "iau"] == 4 and np.isnan(checked.loc[0, "ls_pred"])
 
 
+def test_the_identity_columns_of_a_catalogue_frame_are_carried_through(tmp_path):
+    # A frame read elsewhere: status as pandas reads "1" and an empty field (a float column
+    # with NaN), a name missing, a parent given; a third row whose orbit stops the methods.
+    with pytest.warns(showerkit.CatalogueWarning):
+        cat = showerkit.read_catalogue(write(tmp_path, GEMINIDS + QUADRANTIDS + DEGENERATE))
+    assert cat.code.isna().all() and cat.status.isna().all()
+    plain = showerkit.check_radiants(cat)
+    assert plain[["code", "name", "status", "parent"]].isna().all().all()
+    cat["code"] = ["GEM", "QUA", None]
+    cat["name"] = ["Geminids", None, "a,b \"c\""]
+    cat["status"] = [1.0, np.nan, -2.0]
+    cat["parent"] = ["(3200) Phaethon", "2003 EH1", None]
+    expected = {"code": ["GEM", "QUA", None], "name": ["Geminids", None, "a,b \"c\""], "status": ["1", None, "-2"],
+                "parent": ["(3200) Phaethon", "2003 EH1", None]}
+    for frame in (showerkit.check_radiants(cat), showerkit.check_elements(cat)):
+        assert frame.message.iloc[:2].tolist() == ["", ""]
+        for name, values in expected.items():
+            assert frame[name].tolist() == values, name
+    # The identity changes no computed value; the row that fails keeps it with its record.
+    checked = showerkit.check_radiants(cat)
+    assert checked.message[2].startswith("ERROR IN SUBROUTINE")
+    computed = [c for c in plain.columns if c not in ("code", "name", "status", "parent")]
+    pd.testing.assert_frame_equal(checked[computed], plain[computed], check_exact=True)
+    # Integers and a column of one identity alone are taken too.
+    only_status = cat.drop(columns=["code", "name", "parent"]).assign(status=[1, 0, 4])
+    frame = showerkit.check_elements(only_status)
+    assert frame.status.tolist() == ["1", "0", "4"] and frame.code.isna().all()
+
+
 def test_broadcasting_shapes_and_index():
     # One orbit against three solar longitudes; a 2-D input is flattened in C order.
     frame = showerkit.predict(0.141, 0.898, 324.2, 261.6, 23.5, ls=[250.0, 261.6, 270.0])
@@ -130,6 +159,8 @@ def test_broadcasting_shapes_and_index():
         (lambda: showerkit.dcrit([0.9, 0.5, 10, 20], [0.9, 0.5, 10, 20]), ValueError, "5 elements"),
         (lambda: showerkit.dcrit(np.zeros((3, 5)), np.zeros((2, 5))), ValueError, "do not broadcast"),
         (lambda: showerkit.dcrit(pd.DataFrame({"q": [1.0]}), np.zeros(5)), ValueError, "lacks"),
+        (lambda: showerkit.d_drummond(np.zeros((2, 5)), np.zeros((3, 5))), ValueError, "do not broadcast"),
+        (lambda: showerkit.d_jopek(np.zeros(5), ["a"] * 5), TypeError, "orbit_b must hold real numbers"),
         (lambda: showerkit.julian(2000.5, 1, 1), ValueError, "whole numbers"),
         (lambda: showerkit.julian(2**40, 1, 1), ValueError, "32-bit"),
         (lambda: showerkit.julian("2000", 1, 1), TypeError, "year"),
