@@ -749,6 +749,7 @@ TEST(CommandLine, HelpVersionAndRejectedLines) {
       EXPECT_NE(res.out.find("\nExit status: 0 complete run;"), std::string::npos);
       EXPECT_NE(res.out.find("--csv FILE"), std::string::npos);
       EXPECT_NE(res.out.find("--report FILE"), std::string::npos);
+      EXPECT_NE(res.out.find("--list FILE"), std::string::npos);
     } else if (r.status == 0) {
       EXPECT_EQ(res.out, r.out_start);
     }
