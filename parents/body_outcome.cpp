@@ -21,12 +21,6 @@ using textio::right_justified;
 
 constexpr std::size_t DESIGNATION_WIDTH = 24;
 
-std::array<char, method_count> method_letters() {
-  std::array<char, method_count> letters{};
-  for (std::size_t m = 0; m < method_count; ++m) letters[m] = method_table[m].letter;
-  return letters;
-}
-
 const std::optional<approach_point>& approach_of(const closest_approaches& a, int k) {
   return k == 1 ? a.after_perihelion : a.before_perihelion;
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -36,13 +38,17 @@ template <std::size_t N>
 void expect_same(const partial_record<N>& a, const partial_record<N>& b) {
   for (std::size_t k = 0; k < N; ++k) {
     ASSERT_EQ(a[k].has_value(), b[k].has_value()) << "position " << k;
-    if (a[k]) EXPECT_EQ(std::bit_cast<std::uint64_t>(*a[k]), std::bit_cast<std::uint64_t>(*b[k])) << "position " << k;
+    if (a[k]) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*a[k]), std::bit_cast<std::uint64_t>(*b[k])) << "position " << k;
+    }
   }
 }
 
 void expect_same(const method_solution& a, const method_solution& b) {
   ASSERT_EQ(a.change.has_value(), b.change.has_value());
-  if (a.change) EXPECT_EQ(std::bit_cast<std::uint64_t>(*a.change), std::bit_cast<std::uint64_t>(*b.change));
+  if (a.change) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*a.change), std::bit_cast<std::uint64_t>(*b.change));
+  }
   expect_same(a.radiant, b.radiant);
   expect_same(a.orbit, b.orbit);
 }
