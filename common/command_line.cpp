@@ -135,7 +135,8 @@ command_line parse_command_line(const command_interface& interface, std::span<co
   const auto option_of = [&](int code) -> const command_option* {
     for (std::size_t k = 0; k < interface.options.size(); ++k) {
       const command_option& o = interface.options[k];
-      const int own = o.short_name != 0 ? static_cast<unsigned char>(o.short_name) : first_long_only + static_cast<int>(k);
+      const int own =
+          o.short_name != 0 ? static_cast<unsigned char>(o.short_name) : first_long_only + static_cast<int>(k);
       if (own == code) return &o;
     }
     return nullptr;
@@ -157,8 +158,11 @@ command_line parse_command_line(const command_interface& interface, std::span<co
     } else if (code == ':') {
       // optopt is the code of the option whose value is missing, given short or long.
       const command_option* o = option_of(optopt);
-      if (o == nullptr) throw reject("option '" + textio::shown_text(typed_option(current, optopt)) + "' needs a value");
-      throw reject("option '--" + std::string(o->long_name) + "' " + (takes_file(*o) ? "needs a file name" : "needs a value"));
+      if (o == nullptr) {
+        throw reject("option '" + textio::shown_text(typed_option(current, optopt)) + "' needs a value");
+      }
+      throw reject("option '--" + std::string(o->long_name) + "' " +
+                   (takes_file(*o) ? "needs a file name" : "needs a value"));
     } else if (code == '?') {
       // optopt is the option's own code when a switch was given a value (--name=VALUE),
       // the character for an unknown short option, and 0 for an unknown or ambiguous long one.

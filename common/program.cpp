@@ -201,7 +201,9 @@ int run_program(std::string_view program_name, const std::function<command_inter
       // No input has been read yet: the usage goes to standard error unless that is a file
       // the program reads whatever its command line, or one the command line names.
       bool named = false;
-      for (const std::string_view input : program.fixed_inputs) named = named || textio::is_standard_error(std::string(input));
+      for (const std::string_view input : program.fixed_inputs) {
+        named = named || textio::is_standard_error(std::string(input));
+      }
       for (int k = 1; k < argc && !named; ++k) {
         const std::string_view arg = argv[k];
         const std::size_t eq = arg.find('=');

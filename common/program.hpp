@@ -57,6 +57,16 @@ int run_guarded(std::string_view program_name, const std::function<void()>& body
 //                         complete run) or throws as run_guarded describes
 // Returned: the exit status for main: body's, or run_guarded's when the run ended by an
 //           exception or a bad command line
+//
+// A new program's main is then this, and its run reads each input with
+// textio::read_input_file (the bounded read, which also keeps standard error out of the
+// inputs) and opens its outputs together with textio::run_outputs (the identity rules):
+//
+//   int main(int argc, char** argv) {
+//     return met::run_program("name", name_interface, argc, argv,
+//                             [](const met::command_line& given, const met::command_interface&,
+//                                met::run_warnings& warnings) { return run_name(given, warnings); });
+//   }
 int run_program(std::string_view program_name, const std::function<command_interface()>& interface, int argc,
                 const char* const* argv,
                 const std::function<int(const command_line&, const command_interface&, run_warnings&)>& body);

@@ -90,8 +90,8 @@ struct run_file {
 //   same regular file, pipe, socket, terminal or block device.
 // The same file is recognised by its device and inode (a terminal and a block device by the
 // device they stand for, /dev/tty by the controlling terminal it leads to), so other
-// spellings, /dev/stdout, /dev/tty, symbolic links and hard links are caught. Other devices (/dev/null, /dev/full) never clash and may take any number of
-// outputs. A clash or an output that cannot be opened is a file_fault naming the file (and,
+// spellings, /dev/stdout, /dev/tty, symbolic links and hard links are caught. Other devices
+// (/dev/null, /dev/full) never clash and may take any number of outputs. A clash or an output that cannot be opened is a file_fault naming the file (and,
 // for a clash, both roles), after which every output is left as it was: files this call
 // created are removed (the target of a symbolic link too, the link itself kept) and no
 // existing file has been truncated. Only when all outputs are open and clear are the
