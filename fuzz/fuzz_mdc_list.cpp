@@ -3,9 +3,11 @@
 // list. Besides the sanitizers this checks that every catalogue line written has twelve
 // values and reads back through the catalogue loader as finite numbers, one record per line;
 // that every solution is either written or left out, once; that the quick look for the list's
-// layout agrees with the whole read; and that every message and every line of the skipped
-// list is one line of printable text.
+// layout agrees with the whole read; that every message and every line of the skipped
+// list is one line of printable text; and that the list read whole (shower_list's
+// read_list_contents) gives the records the catalogue loader reads, bit for bit.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "common/inputs.hpp"
 #include "tests/input_readers.hpp"
 #include "common/run_stop.hpp"
+#include "shower_list/list_showers.hpp"
 #include "tests/list_import_support.hpp"
 
 namespace {
@@ -81,6 +84,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(std::isfinite(s.ls) && std::isfinite(s.ra) && std::isfinite(s.dec) && std::isfinite(s.vg));
       for (double v : s.orbit) check(std::isfinite(v));
     }
+    const met::shower_list::list_contents whole = met::shower_list::read_list_contents("fuzz.csv", text, rules);
+    check(whole.counts.written == n.written && whole.counts.faults == n.faults &&
+          whole.counts.left_out == n.left_out && whole.faults.count() == n.faults);
+    std::size_t k = 0;
+    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    for (const met::shower_list::listed_solution& l : whole.solutions) {
+      if (!l.record) continue;
+      check(k < records.size());
+      const met::shower_record& a = *l.record;
+      const met::shower_record& b = records[k++];
+      check(a.iau == b.iau && a.adno == b.adno && a.trailing_int == b.trailing_int && same(a.ls, b.ls) &&
+            same(a.ra, b.ra) && same(a.dec, b.dec) && same(a.vg, b.vg));
+      for (std::size_t j = 0; j < a.orbit.size(); ++j) check(same(a.orbit[j], b.orbit[j]));
+    }
+    check(k == records.size());
   } catch (const met::file_fault&) {
     check(false);  // a catalogue the importer wrote always loads
   }

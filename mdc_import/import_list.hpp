@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "shower_list/list_rules.hpp"
+#include "shower_list/list_showers.hpp"
 
 namespace met::mdc {
 
@@ -34,16 +35,8 @@ class import_sink {
   virtual void message(message_kind kind, const std::string& text) = 0;  // without a line end
 };
 
-struct import_counts {
-  std::size_t lines_read = 0;
-  bool has_list_layout = false;  // some line has the list's layout (a heading, or a solution)
-  std::size_t written = 0;
-  std::size_t e_derived = 0;
-  std::size_t faults = 0;  // messages of the kinds other than e_derived
-  std::array<std::size_t, shower_list::left_out_reasons> left_out{};  // by left_out_reason
-
-  std::size_t left_out_total() const { return left_out[0] + left_out[1] + left_out[2] + left_out[3]; }
-};
+// The counts of an import, as the summary line states them.
+using import_counts = shower_list::list_counts;
 
 // Imports the text of the list.
 //
@@ -54,7 +47,8 @@ struct import_counts {
 //                      messages, in the order of the list
 // Returned: the counts
 //
-// Notes: the list is read by shower_list::read_list and judged by judge_solution. A derived
+// Notes: the list is read and judged by shower_list::judge_list, and the messages are
+// worded by shower_list's message routines, as every reader of the list words them. A derived
 // e is written in the shortest form that reads back as the same double, and noted only for
 // a solution written.
 import_counts import_list(const std::string& list_name, std::string_view text, const shower_list::list_rules& rules,

@@ -10,7 +10,7 @@
 #include "common/textio.hpp"
 #include "common/textio_messages.hpp"
 #include "shower_list/list_layout.hpp"
-#include "shower_list/list_reader.hpp"
+#include "shower_list/list_showers.hpp"
 
 namespace met::mdc {
 
@@ -136,11 +136,7 @@ int run_import(const command_line& given) {
   const shower_list::list_rules rules = options_of(given);
   const std::string& list_name = given.operands.at(0);
   const std::string shown_list = textio::shown_name(list_name);
-  const std::string text = textio::read_input_file(list_name);
-  if (!shower_list::has_list_layout(text)) {
-    throw file_fault(shown_list + ": no line has the layout of the list of meteor showers (" +
-                     std::to_string(shower_list::positional_layout().fields) + " fields separated by '|')");
-  }
+  const std::string text = shower_list::read_list_text(list_name);
 
   // The outputs are opened together, each checked against the list, standard output and the
   // other, before any is emptied; then the lines are written as the list is read.

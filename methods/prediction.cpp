@@ -61,12 +61,17 @@ node_dates node_passage_dates(const orbit_elements& orbit, const earth_window& w
 }
 
 method_runs run_methods(const orbit_elements& orbit, const node_dates& qb_dates, const earth_window& win) {
+  return run_methods(orbit, qb_dates, win, approach(win, orbit));
+}
+
+method_runs run_methods(const orbit_elements& orbit, const node_dates& qb_dates, const earth_window& win,
+                        const closest_approaches& approaches) {
   method_runs runs;
   method_inputs in;
   in.orbit = orbit;
   in.qb_dates = qb_dates;
   in.win = &win;
-  in.approaches = approach(win, orbit);
+  in.approaches = approaches;
   runs.approaches = in.approaches;
 
   node_dates fallback = qb_dates;

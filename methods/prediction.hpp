@@ -80,6 +80,9 @@ node_dates node_passage_dates(const orbit_elements& orbit, const earth_window& w
 // of this orbit last gave each solution's radiant record, starting from qb_dates. Nothing
 // else passes from one method to the next, and nothing from one orbit to the next.
 method_runs run_methods(const orbit_elements& orbit, const node_dates& qb_dates, const earth_window& win);
+// The same with the closest approaches of the orbit already found (approach(win, orbit)).
+method_runs run_methods(const orbit_elements& orbit, const node_dates& qb_dates, const earth_window& win,
+                        const closest_approaches& approaches);
 
 // Any change measure at or above this counts as no solution in the choice.
 inline constexpr double NO_SOLUTION_THRESHOLD = 99.999;

@@ -171,10 +171,14 @@ csv_record radiants_csv_columns(const std::array<char, method_columns>& letters)
                            "ddec", "dvg", "dra_reduced", "sep", "out_ls", "out_ra", "out_dec", "out_vg", "moid1",
                            "moid2"})
     h.text(name);
+  method_columns_header(h, letters);
+  return h;
+}
+
+void method_columns_header(csv_record& h, const std::array<char, method_columns>& letters) {
   for (const char letter : letters)
     for (int s = 1; s <= 2; ++s)
       for (const char* q : {"ls", "ra", "dec", "vg", "d"}) h.text(std::string(1, letter) + std::to_string(s) + "_" + q);
-  return h;
 }
 
 std::string radiants_csv_header(const std::array<char, method_columns>& letters) {
@@ -195,7 +199,12 @@ csv_record radiants_csv_values(const radiants_row& r) {
   c.number_or_empty(ra_difference_reduced(r)).number_or_empty(radiant_separation(r));
   c.flag(r.out_ls).flag(r.out_ra).flag(r.out_dec).flag(r.out_vg);
   c.number_or_empty(r.moid1).number_or_empty(r.moid2);
-  for (const auto& pair : r.methods)
+  method_columns_fields(c, r.methods);
+  return c;
+}
+
+void method_columns_fields(csv_record& c, const std::array<std::array<method_solution, 2>, method_columns>& methods) {
+  for (const auto& pair : methods)
     for (const method_solution& m : pair) {
       if (m.exists) {
         c.number(m.ls).number(m.ra).number(m.dec).number(m.vg).number(m.d);
@@ -203,7 +212,6 @@ csv_record radiants_csv_values(const radiants_row& r) {
         for (int k = 0; k < 5; ++k) c.empty();
       }
     }
-  return c;
 }
 
 std::string radiants_csv_record(const radiants_row& r) { return radiants_csv_values(r).str(); }

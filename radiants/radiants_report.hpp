@@ -88,6 +88,12 @@ std::string radiants_csv_header(const std::array<char, method_columns>& letters)
 // The same names as a record of texts, one per column (the Python package names its columns so).
 csv_record radiants_csv_columns(const std::array<char, method_columns>& letters);
 
+// The method columns of a header, M{s}_ls, M{s}_ra, M{s}_dec, M{s}_vg, M{s}_d for each
+// method letter M and solution s, and of a record: the five values of a solution, empty
+// when it does not exist. The parents program writes the same columns.
+void method_columns_header(csv_record& h, const std::array<char, method_columns>& letters);
+void method_columns_fields(csv_record& c, const std::array<std::array<method_solution, 2>, method_columns>& methods);
+
 // One shower's record: the prediction, its change measure, the deviations and the
 // separation are empty when no method had a solution, as are the five values of a solution
 // that does not exist, a closest approach not found within 100 au and the parts of the name

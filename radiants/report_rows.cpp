@@ -10,9 +10,7 @@ namespace met {
 
 static_assert(method_count == report::method_columns, "the report has a column group per method");
 
-namespace {
-
-report::method_solution solution_of(const met::method_solution& sol) {
+report::method_solution reported_solution(const met::method_solution& sol) {
   report::method_solution m;
   const double d = compared_change(sol);
   m.exists = !(d >= NO_SOLUTION_THRESHOLD);
@@ -25,6 +23,17 @@ report::method_solution solution_of(const met::method_solution& sol) {
   }
   return m;
 }
+
+std::array<std::array<report::method_solution, 2>, method_count> reported_methods(std::span<const method_result> results) {
+  std::array<std::array<report::method_solution, 2>, method_count> methods{};
+  for (std::size_t m = 0; m < method_count && m < results.size(); ++m) {
+    methods[m][0] = reported_solution(results[m].after_perihelion);
+    methods[m][1] = reported_solution(results[m].before_perihelion);
+  }
+  return methods;
+}
+
+namespace {
 
 std::optional<double> approach_distance(const std::optional<approach_point>& a) {
   if (!a) return std::nullopt;
@@ -40,10 +49,7 @@ report::radiants_row make_report_row(std::int32_t serial, const shower_record& s
   r.shower = s;
   r.moid1 = approach_distance(runs.approaches.after_perihelion);
   r.moid2 = approach_distance(runs.approaches.before_perihelion);
-  for (std::size_t m = 0; m < method_count; ++m) {
-    r.methods[m][0] = solution_of(runs.results[m].after_perihelion);
-    r.methods[m][1] = solution_of(runs.results[m].before_perihelion);
-  }
+  r.methods = reported_methods(runs.results);
   r.out_ls = d.ls;
   r.out_ra = d.ra;
   r.out_dec = d.dec;

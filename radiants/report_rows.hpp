@@ -3,7 +3,9 @@
 // from its computed outcome and its prediction; no output is written here.
 
 #include <cstdint>
+#include <array>
 #include <optional>
+#include <span>
 
 #include "common/inputs.hpp"
 #include "common/records.hpp"
@@ -13,6 +15,12 @@
 #include "radiants/radiants_report.hpp"
 
 namespace met {
+
+// A method's solution as the CSV file and the report show it: its LS, RA, DEC, Vg and change
+// measure when the measure is below 99.999 (or not a number), and nothing else.
+report::method_solution reported_solution(const met::method_solution& sol);
+// Both solutions of every method, in method order; a method beyond those given shows none.
+std::array<std::array<report::method_solution, 2>, method_count> reported_methods(std::span<const method_result> results);
 
 // Given:    serial  position of the record in the catalogue (1-based); s  catalogue entry;
 //           runs  its methods (every method completed); chosen  its prediction, if any;

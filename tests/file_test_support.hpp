@@ -55,13 +55,14 @@ struct scratch_dir {
   fs::path path;
 };
 
-enum class program { radiants, elements, mdc_import };
+enum class program { radiants, elements, mdc_import, parents };
 
 inline std::string executable(program p) {
   switch (p) {
     case program::radiants: return MET_RADIANTS_EXE;
     case program::elements: return MET_ELEMENTS_EXE;
     case program::mdc_import: return MET_MDC_IMPORT_EXE;
+    case program::parents: return MET_PARENTS_EXE;
   }
   return "";
 }
@@ -71,6 +72,7 @@ inline std::string program_name(program p) {
     case program::radiants: return "radiants";
     case program::elements: return "elements";
     case program::mdc_import: return "mdc-import";
+    case program::parents: return "parents";
   }
   return "";
 }

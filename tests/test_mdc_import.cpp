@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/inputs.hpp"
+#include "common/run_stop.hpp"
 #include "mdc_import/import_list.hpp"
+#include "shower_list/list_showers.hpp"
+#include "tests/file_test_support.hpp"
+#include "tests/input_readers.hpp"
+#include "tests/list_contents_check.hpp"
 #include "tests/list_import_support.hpp"
 
 namespace {
@@ -214,6 +220,18 @@ TEST_P(ListCase, CatalogueSkippedAndMessages) {
   EXPECT_EQ(r.counts.left_out_total(), skipped);
 }
 
+// The list read whole gives, for the same list and rules, the records the catalogue loader
+// reads from the import's catalogue, the same solutions left out for the same reasons, and
+// the import's messages and counts.
+TEST_P(ListCase, ReadWholeAgreesWithTheImport) {
+  const list_case& c = GetParam();
+  const collected_import r = import_text("list.csv", c.text, c.options);
+  const met::shower_list::list_contents read = met::shower_list::read_list_contents("list.csv", c.text, c.options, 1000);
+  met::textio::record_reader catalogue("list.cat", r.catalogue);
+  met::test_support::expect_same_as_import(read, met::test_support::load_catalogue(catalogue), r.skipped, r.messages,
+                                           r.counts);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, ListCase, ::testing::ValuesIn(list_cases()),
                          [](const ::testing::TestParamInfo<list_case>& info) { return info.param.name; });
 
@@ -246,6 +264,87 @@ TEST(ImportList, SummaryCountsEveryReason) {
   EXPECT_EQ(met::mdc::summary_line("list.csv", import_text("list.csv", line()).counts),
             "list.csv: 1 line read, 1 solution written, 0 left out (0 missing value, 0 uncertain value, 0 status, "
             "0 unreadable)");
+}
+
+// The texts a program joins to its catalogue, as the list writes them without padding;
+// keys that do not read are left empty, whatever the line; a line of the wrong field count
+// keeps what it has at the layout's positions.
+TEST(ReadListWhole, KeysAndTextsOfEverySolution) {
+  const std::string text = line({{STATUS, " -2 "}}) + line({{LP, "5"}, {IAU, "1.5"}, {E, ""}}) +
+                           line({{LP, "6"}, {CODE, ""}, {NAME, "  "}, {22, ""}}) + "7|8|9|XYZ|short\n";
+  const met::shower_list::list_contents read = met::shower_list::read_list_contents("list.csv", text, {});
+  ASSERT_EQ(read.solutions.size(), 4u);
+  const auto& a = read.solutions[0];
+  EXPECT_EQ(a.line, 1u);
+  EXPECT_EQ(a.lp, 4);
+  EXPECT_EQ(a.iau, 1);
+  EXPECT_EQ(a.adno, 3);
+  EXPECT_EQ(a.code, "CAP");
+  EXPECT_EQ(a.name, "alpha Capricornids");
+  EXPECT_EQ(a.activity, "annual");
+  EXPECT_EQ(a.status, "-2");
+  EXPECT_EQ(a.parent, "169P/NEAT (= 2002 EX12)");
+  ASSERT_TRUE(a.record);
+  EXPECT_EQ(a.record->trailing_int, 4);
+  EXPECT_EQ(a.record->orbit[1], 0.77);
+  const auto& b = read.solutions[1];
+  EXPECT_EQ(b.lp, 5);
+  EXPECT_FALSE(b.iau);
+  EXPECT_EQ(b.left_out, met::shower_list::left_out_reason::unreadable);
+  EXPECT_EQ(b.details, "unreadable=IAUNo missing=e");
+  EXPECT_EQ(b.name, "alpha Capricornids");
+  const auto& c = read.solutions[2];
+  EXPECT_EQ(c.code, "");
+  EXPECT_EQ(c.name, "");
+  EXPECT_EQ(c.parent, "");
+  const auto& d = read.solutions[3];
+  EXPECT_EQ(d.line, 4u);
+  EXPECT_EQ(d.lp, 7);
+  EXPECT_EQ(d.iau, 8);
+  EXPECT_EQ(d.adno, 9);
+  EXPECT_EQ(d.code, "XYZ");
+  EXPECT_EQ(d.left_out, met::shower_list::left_out_reason::unreadable);
+  EXPECT_EQ(d.details, "fields=5");
+  EXPECT_EQ(read.faults.kept(), (std::vector<std::string>{"list.csv: line 2: field 1 (IAUNo): \"1.5\" is not a 32-bit integer",
+                                                          "list.csv: line 4: 5 fields where the list has 26"}));
+}
+
+// Only the first messages are kept, the others counted; the solutions are all there.
+TEST(ReadListWhole, FaultMessagesKeptUpToTheirLimit) {
+  std::string text;
+  for (int k = 0; k < 30; ++k) text += line({{LP, std::to_string(k + 10)}, {Q, "x"}});
+  const met::shower_list::list_contents read = met::shower_list::read_list_contents("list.csv", text, {}, 3);
+  EXPECT_EQ(read.solutions.size(), 30u);
+  EXPECT_EQ(read.counts.faults, 30u);
+  EXPECT_EQ(read.faults.count(), 30u);
+  const std::vector<std::string> kept = read.faults.kept();
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[2], "list.csv: line 3: field 14 (q): \"x\" is not a number");
+}
+
+// The file faults are mdc-import's: the same reading of the file, the same check of its
+// layout, the file named as messages show it.
+TEST(ReadListWhole, FileFaultsNameTheFile) {
+  met::test_support::scratch_dir dir("read_list_whole");
+  met::test_support::write_file(dir.path / "cat.txt", WRITTEN);
+  met::test_support::write_file(dir.path / "list.csv", line());
+  struct row {
+    std::string file;
+    std::string message;
+  };
+  for (const row& r : {row{(dir.path / "none.csv").string(), "none.csv: cannot open: No such file or directory"},
+                       row{dir.path.string(), ": cannot read: Is a directory"},
+                       row{(dir.path / "cat.txt").string(),
+                           "cat.txt: no line has the layout of the list of meteor showers (26 fields separated by '|')"}}) {
+    SCOPED_TRACE(r.file);
+    try {
+      met::shower_list::read_list_file(r.file, {});
+      ADD_FAILURE() << "no fault";
+    } catch (const met::file_fault& f) {
+      EXPECT_TRUE(std::string(f.what()).ends_with(r.message)) << f.what();
+    }
+  }
+  EXPECT_EQ(met::shower_list::read_list_file((dir.path / "list.csv").string(), {}).solutions.size(), 1u);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "tests/input_readers.hpp"
 #include "project_version.hpp"
 #include "shower_list/list_layout.hpp"
+#include "shower_list/list_showers.hpp"
 #include "tests/file_test_support.hpp"
+#include "tests/list_contents_check.hpp"
 #include "tests/list_import_support.hpp"
 
 namespace {
@@ -326,6 +328,55 @@ TEST(RealList, ImportedThenBothProgramsRunToTheEnd) {
   EXPECT_EQ(radiants.status, 0) << radiants.err;
   EXPECT_EQ(count_lines(radiants.out), 1326u);  // a progress line per shower and the closing line
   EXPECT_EQ(radiants.out.substr(radiants.out.size() - 34), " Program successfully terminated.\n");
+}
+
+// The list read whole, against mdc-import run on it: every usable solution's record is the
+// one the catalogue loader reads from the catalogue mdc-import wrote, bit for bit and in the
+// same order, the same solutions are left out for the same reasons, and the counts agree;
+// by default and with every rule that changes the values taken.
+TEST(RealList, ReadWholeGivesWhatTheCatalogueLoaderReadsFromTheImport) {
+  scratch_dir dir("mdc_read_whole");
+  fs::copy_file(REAL_LIST, dir.path / "streamfulldata.csv");
+  struct rules_row {
+    std::vector<std::string> options;
+    met::shower_list::list_rules rules;
+    std::size_t usable;
+  };
+  for (const rules_row& r : {rules_row{{}, {}, 1325}, rules_row{{"--accept-uncertain", "--derive-e"}, {true, true, std::nullopt}, 0},
+                             rules_row{{"--status", "1"}, {false, false, std::vector<std::int32_t>{1}}, 0}}) {
+    std::vector<std::string> args = r.options;
+    for (const char* a : {"streamfulldata.csv", "-o", "mdc.cat", "--skipped", "skipped.txt"}) args.push_back(a);
+    SCOPED_TRACE(args.front());
+    const run_result imported = run_mdc_import(dir.path, args);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    met::run_warnings warnings;
+    const std::vector<met::shower_record> catalogue = met::load_catalogue((dir.path / "mdc.cat").string(), warnings);
+    EXPECT_EQ(warnings.count(), 0u);
+    // Read as mdc-import read it, by the same name, so that the messages name it alike.
+    const fs::path here = fs::current_path();
+    fs::current_path(dir.path);
+    const met::shower_list::list_contents read = met::shower_list::read_list_file("streamfulldata.csv", r.rules, 100000);
+    fs::current_path(here);
+    if (r.usable != 0) {
+      EXPECT_EQ(catalogue.size(), r.usable);
+    }
+    // The messages mdc-import wrote, without its name and its summary line; it shows only
+    // the first 20 of each kind, so that beyond them the in-process import's are taken.
+    std::vector<std::string> messages;
+    std::istringstream err(imported.err);
+    for (std::string line; std::getline(err, line);) {
+      if (line.find(" lines read, ") == std::string::npos) messages.push_back(line.substr(std::string("mdc-import: ").size()));
+    }
+    const met::test_support::collected_import in_process =
+        met::test_support::import_text("streamfulldata.csv", read_file(REAL_LIST), r.rules);
+    if (in_process.messages.size() <= 20) {
+      EXPECT_EQ(messages, in_process.messages);
+    }
+    EXPECT_EQ("mdc-import: " + met::mdc::summary_line("streamfulldata.csv", read.counts) + "\n",
+              imported.err.substr(imported.err.rfind("mdc-import: ")));
+    met::test_support::expect_same_as_import(read, catalogue, read_file(dir.path / "skipped.txt"), in_process.messages,
+                                             in_process.counts);
+  }
 }
 
 }  // namespace
