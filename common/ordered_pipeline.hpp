@@ -3,6 +3,8 @@
 // loop of a program over its showers or bodies computes on every CPU and writes in catalogue
 // order, so that its output does not depend on the number of threads.
 
+#include <sched.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -17,6 +19,16 @@ namespace met {
 
 // Number of CPUs the process may run on (its affinity mask), at least 1.
 unsigned usable_cpus();
+
+// Moves the calling thread to a CPU of its affinity mask other than from_cpu: the index-th one
+// after it, round the mask, and then gives the thread its whole mask back, so that it may
+// still move later. Nothing happens when from_cpu is negative or the mask has one CPU.
+//
+// Notes: a thread starts on or near the CPU of the thread that started it, and when the mask
+// is a small part of a large machine (taskset -c 0,1 on 15 CPUs) the scheduler may leave two
+// busy threads on one CPU for tens of milliseconds before it balances them; starting them
+// apart spares that.
+void start_apart(int from_cpu, unsigned index);
 
 // Computes item k as compute(k) for k = 0 .. count-1 on `threads` threads, the thread that
 // takes the items among them, at most `window` items ahead of the one taken last; take(k)
@@ -39,7 +51,13 @@ class ordered_pipeline {
     const unsigned workers = threads > 1 ? threads - 1 : 0;
     workers_.reserve(workers);
     try {
-      for (unsigned t = 0; t < workers; ++t) workers_.emplace_back([this] { work(); });
+      const int taker_cpu = sched_getcpu();
+      for (unsigned t = 0; t < workers; ++t) {
+        workers_.emplace_back([this, taker_cpu, t] {
+          start_apart(taker_cpu, t);
+          work();
+        });
+      }
     } catch (const std::system_error&) {
       // No more threads could be started: the items run on those started and on the taker.
     }

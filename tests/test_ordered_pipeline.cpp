@@ -4,6 +4,7 @@
 // threads).
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -130,6 +131,26 @@ TEST(OrderedPipeline, DestroyedEarlyStopsItsWorkers) {
     for (std::size_t k = 0; k < 5; ++k) ASSERT_EQ(pipeline.take(k), output_of(k));
   }
   EXPECT_LE(computed.load(), 5u + 8u + 4u);
+}
+
+// A worker is started apart from the taker but never left pinned: afterwards its affinity
+// mask is the one it had, whatever CPU it was moved to.
+TEST(OrderedPipeline, WorkerStartedApartKeepsItsWholeMask) {
+  cpu_set_t before;
+  CPU_ZERO(&before);
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  for (const int from : {-1, 0, sched_getcpu()}) {
+    for (unsigned index : {0u, 1u, 5u}) {
+      std::thread t([&] {
+        met::start_apart(from, index);
+        cpu_set_t after;
+        CPU_ZERO(&after);
+        ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+        EXPECT_TRUE(CPU_EQUAL(&before, &after)) << "from " << from << ", index " << index;
+      });
+      t.join();
+    }
+  }
 }
 
 TEST(OrderedPipeline, NoItems) {
