@@ -1,31 +1,39 @@
 #!/usr/bin/env bash
 # Whole-run benchmark of the radiants program.
 #
-# Usage: bench/run_whole.sh [N]
-#   Generates a catalogue of N plausible showers (default 1000) and runs on it, each run in a
-#   scratch directory of its own with the log switched on:
-#     all-cores   radiants on every CPU the process may use
-#     one-core    radiants under taskset -c 0
+# Usage: bench/run_whole.sh [N | --published]
+#   Generates a catalogue of N plausible showers (default 1000), or with --published imports
+#   the whole published list of meteor showers (examples/mdc/streamfulldata.csv, 1,325
+#   solutions) with this tree's mdc-import, and runs on it, each run in a scratch directory
+#   of its own with the log switched on:
+#     all-cores   radiants under taskset -c $CPUS (both cores)
+#     one-core    radiants under taskset -c on the first of them
 #     literal     radiants_literal (literal searches, nothing cached, one thread): the baseline
-#   checks that the result table, the deviation list, debug.d, standard output and the exit
-#   status are byte-identical across all runs, and prints the median wall times, showers per
-#   second and the speed-up ratios. Then it runs radiants on catalogues of 1000 and 5000
-#   showers under /usr/bin/time -v and prints their maximum resident set sizes.
+#   all-cores and one-core taken in turn; checks that the result table, the deviation list,
+#   debug.d, standard output and the exit status are byte-identical across all runs, and
+#   prints the median wall times, showers per second and the speed-up ratios (one-core /
+#   all-cores also as the median of the ratios of the runs made in turn). Then it runs
+#   radiants on catalogues of 1000 and 5000 showers under /usr/bin/time -v and prints their
+#   maximum resident set sizes.
 #
 # Usage: bench/run_whole.sh --against [COMMIT] [CATALOGUE]
 #   Builds radiants of an earlier commit (default: the release commit named in
 #   $BASE_COMMIT_FILE, /work/baseline/base_commit unless set) in a temporary worktree, and
 #   runs it and the radiants of this tree alternately on the same catalogue (default: the
 #   whole published list of meteor showers, examples/mdc/streamfulldata.csv, imported with
-#   this tree's mdc-import), log on: both on one core (taskset -c 0), then
-#   both on every CPU. It checks that every output of every run is byte-identical to those of
+#   this tree's mdc-import), log on: both on one core (the first CPU of $CPUS), then
+#   both on $CPUS. It checks that every output of every run is byte-identical to those of
 #   the earlier commit's first run and prints the median wall time of each case, the ratio
 #   earlier / this tree on one core and on all CPUs, and this tree's ratio one core / all
 #   CPUs.
 #
-# Environment: BUILD_DIR (default <repo>/build-bench), REPEATS (runs of each case, default 3;
-#   with --against 5), LITERAL_REPEATS (default 1), SEED (catalogue seed, default 20000101),
-#   MEMORY_SIZES (default "1000 5000"), KEEP=1 keeps the scratch directory.
+# Environment: CPUS, the CPUs of the runs on all cores, as taskset takes them (default: the
+#   first two this process may use; a machine may report more CPUs through its affinity mask
+#   than it has cores to give, so the runs are always pinned and the CPUs printed);
+#   BUILD_DIR (default <repo>/build-bench), REPEATS (runs of each case, default 3; with
+#   --against 5), LITERAL_REPEATS (default 1; 0 leaves the baseline out), SEED (catalogue
+#   seed, default 20000101), MEMORY_SIZES (default "1000 5000"), KEEP=1 keeps the scratch
+#   directory.
 # Tools: cmake, git, bash, coreutils, cmp, awk, taskset, GNU time (/usr/bin/time).
 set -euo pipefail
 
@@ -51,6 +59,22 @@ for tool in /usr/bin/time taskset cmp awk; do
   command -v "$tool" >/dev/null || { echo "run_whole.sh: $tool is missing" >&2; exit 2; }
 done
 
+# The first two CPUs of this process's affinity list ("0-14" gives 0,1; "3,7-9" gives 3,7).
+first_two_cpus() {
+  awk '/^Cpus_allowed_list:/ {
+    n = split($2, parts, ",")
+    out = ""; got = 0
+    for (i = 1; i <= n && got < 2; ++i) {
+      m = split(parts[i], ends, "-")
+      lo = ends[1]; hi = (m > 1 ? ends[2] : ends[1])
+      for (c = lo; c <= hi && got < 2; ++c) { out = (got ? out "," : "") c; ++got }
+    }
+    print out
+  }' /proc/self/status
+}
+cpus=${CPUS:-$(first_two_cpus)}
+one_cpu=${cpus%%[,-]*}
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/met_whole.XXXXXX")
 base_tree=""
 cleanup() {
@@ -61,7 +85,9 @@ trap cleanup EXIT
 
 
 # run NAME REPEAT COMMAND...: one run in its own directory on $scratch/showers.cat; its wall
-# time (s) and maximum resident set size (KB) go to time.txt, its exit status to status.
+# time (s, read from bash's clock to the microsecond; /usr/bin/time rounds to 0.01 s, too
+# coarse for runs of a tenth of a second) and maximum resident set size (KB) go to time.txt,
+# its exit status to status.
 run() {
   local name=$1 rep=$2
   shift 2
@@ -69,7 +95,14 @@ run() {
   mkdir -p "$dir"
   cp "$scratch/showers.cat" "$dir/"
   write_parameters "$dir" 1
-  (cd "$dir" && { /usr/bin/time -f "%e %M" -o time.txt "$@" >stdout 2>stderr; echo $? >status; } || true)
+  (
+    cd "$dir" || exit 0
+    start=$EPOCHREALTIME
+    /usr/bin/time -f "%M" -o rss.txt "$@" >stdout 2>stderr
+    echo $? >status
+    end=$EPOCHREALTIME
+    awk -v a="$start" -v b="$end" -v m="$(tail -n 1 rss.txt)" 'BEGIN {printf "%.6f %s\n", b - a, m}' >time.txt
+  ) || true
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -135,14 +168,14 @@ if [ "$against" = 1 ]; then
 
   cp "$catalogue" "$scratch/showers.cat"
   n=$(awk 'NF' "$scratch/showers.cat" | wc -l)
-  echo "== $catalogue ($n lines), $(nproc) usable CPUs; $repeats runs of each case, taken in turn"
+  echo "== $catalogue ($n lines); one core: CPU $one_cpu, all cores: CPUs $cpus; $repeats runs of each case, taken in turn"
   for r in $(seq 1 "$repeats"); do
-    run earlier-1cpu "$r" taskset -c 0 "$scratch/radiants-earlier"
-    run this-1cpu "$r" taskset -c 0 "$scratch/radiants-this"
+    run earlier-1cpu "$r" taskset -c "$one_cpu" "$scratch/radiants-earlier"
+    run this-1cpu "$r" taskset -c "$one_cpu" "$scratch/radiants-this"
   done
   for r in $(seq 1 "$repeats"); do
-    run earlier-all "$r" "$scratch/radiants-earlier"
-    run this-all "$r" "$scratch/radiants-this"
+    run earlier-all "$r" taskset -c "$cpus" "$scratch/radiants-earlier"
+    run this-all "$r" taskset -c "$cpus" "$scratch/radiants-this"
   done
   compare_runs "$scratch/earlier-1cpu.1"
   print_times "$n" earlier-1cpu this-1cpu earlier-all this-all
@@ -156,42 +189,64 @@ if [ "$against" = 1 ]; then
   exit
 fi
 
+published=0
+if [ "${1:-}" = --published ]; then
+  published=1
+  shift
+fi
 n=${1:-1000}
 echo "== build ($build)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMET_BENCH=ON >/dev/null
-cmake --build "$build" --target radiants radiants_literal gen_catalogue -j"$(nproc)" >/dev/null
+cmake --build "$build" --target radiants radiants_literal gen_catalogue mdc-import -j"$(nproc)" >/dev/null
 fast=$build/radiants
 literal=$build/bench/radiants_literal
 gen=$build/bench/gen_catalogue
 
-"$gen" "$n" "$seed" >"$scratch/showers.cat"
+if [ "$published" = 1 ]; then
+  "$build/mdc-import" "$root/examples/mdc/streamfulldata.csv" -o "$scratch/showers.cat"
+  n=$(awk 'NF' "$scratch/showers.cat" | wc -l)
+  what="the published list ($n solutions)"
+else
+  "$gen" "$n" "$seed" >"$scratch/showers.cat"
+  what="$n showers (seed $seed)"
+fi
 
-echo "== $n showers (seed $seed), $(nproc) usable CPUs; $repeats runs of each fast case, $literal_repeats of the baseline"
+echo "== $what; all cores: CPUs $cpus, one core: CPU $one_cpu; $repeats runs of each fast case, taken in turn, $literal_repeats of the baseline"
 for r in $(seq 1 "$repeats"); do
-  run all-cores "$r" "$fast"
-  run one-core "$r" taskset -c 0 "$fast"
+  run all-cores "$r" taskset -c "$cpus" "$fast"
+  run one-core "$r" taskset -c "$one_cpu" "$fast"
 done
 for r in $(seq 1 "$literal_repeats"); do
   run literal "$r" "$literal"
 done
 
 compare_runs "$scratch/all-cores.1"
-print_times "$n" all-cores one-core literal
+cases="all-cores one-core"
+[ "$literal_repeats" -gt 0 ] && cases="$cases literal"
+print_times "$n" $cases
 echo
-awk -v a="$(wall all-cores)" -v o="$(wall one-core)" -v l="$(wall literal)" 'BEGIN {
-  printf "speed-up, literal / all-cores: %6.1fx\n", (a > 0 ? l / a : 0)
-  printf "speed-up, literal / one-core:  %6.1fx\n", (o > 0 ? l / o : 0)
-  printf "speed-up, one-core / all-cores: %5.2fx\n", (a > 0 ? o / a : 0)
+# The runs on both cores and on one were made in pairs: the median of the pairs' ratios.
+paired=$(for r in $(seq 1 "$repeats"); do
+  awk -v a="$(awk '{print $1}' "$scratch/all-cores.$r/time.txt")" -v o="$(awk '{print $1}' "$scratch/one-core.$r/time.txt")" \
+    'BEGIN {if (a > 0) print o / a}'
+done | median)
+awk -v a="$(wall all-cores)" -v o="$(wall one-core)" -v l="$(wall literal 2>/dev/null || echo 0)" -v p="$paired" \
+    -v lit="$literal_repeats" 'BEGIN {
+  if (lit > 0) {
+    printf "speed-up, literal / all-cores: %6.1fx\n", (a > 0 ? l / a : 0)
+    printf "speed-up, literal / one-core:  %6.1fx\n", (o > 0 ? l / o : 0)
+  }
+  printf "speed-up, one-core / all-cores: %5.2fx (median of the paired ratios %5.2fx)\n", (a > 0 ? o / a : 0), p
 }'
 
 echo
-echo "== memory (radiants on all cores, /usr/bin/time -v)"
+echo "== memory (radiants on CPUs $cpus, /usr/bin/time -v)"
 for m in $memory_sizes; do
   dir=$scratch/memory.$m
   mkdir -p "$dir"
   "$gen" "$m" "$seed" >"$dir/showers.cat"
   write_parameters "$dir" 1
-  (cd "$dir" && /usr/bin/time -v -o time_v.txt "$fast" >stdout 2>stderr || true)
+  (cd "$dir" && /usr/bin/time -v -o time_v.txt taskset -c "$cpus" "$fast" >stdout 2>stderr || true)
   rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$dir/time_v.txt")
   printf '%6d showers: max RSS %8d KB\n' "$m" "$rss"
 done

@@ -2,18 +2,13 @@
 
 #include "bodies/element_check.hpp"
 
-#include <charconv>
+#include "common/textio_list.hpp"
 
 namespace met::bodies {
 
 namespace {
 
-// The shortest text that reads back as the same double.
-std::string shortest(double v) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, end);
-}
+using textio::shortest_real;
 
 void add(std::string& problems, const std::string& problem) {
   if (!problems.empty()) problems += "; ";
@@ -29,13 +24,13 @@ std::string element_problems(const body_record& body) {
   const orbit_elements& o = body.orbit;
   if (!(o[el::q] > 0.0)) {
     if (body.semi_major_axis_au) {
-      add(problems, "a = " + shortest(*body.semi_major_axis_au) + " au and e = " + shortest(o[el::e]) +
-                        " give q = " + shortest(o[el::q]) + " au, not above 0");
+      add(problems, "a = " + shortest_real(*body.semi_major_axis_au) + " au and e = " + shortest_real(o[el::e]) +
+                        " give q = " + shortest_real(o[el::q]) + " au, not above 0");
     } else {
-      add(problems, "q = " + shortest(o[el::q]) + " au is not above 0");
+      add(problems, "q = " + shortest_real(o[el::q]) + " au is not above 0");
     }
   }
-  if (!(o[el::e] >= 0.0)) add(problems, "e = " + shortest(o[el::e]) + " is below 0");
+  if (!(o[el::e] >= 0.0)) add(problems, "e = " + shortest_real(o[el::e]) + " is below 0");
   struct angle {
     double value;
     double high;
@@ -49,7 +44,8 @@ std::string element_problems(const body_record& body) {
   };
   for (const angle& a : angles) {
     if (!within(a.value, 0.0, a.high)) {
-      add(problems, std::string(a.name) + " " + shortest(a.value) + " deg lies outside 0.." + shortest(a.high));
+      add(problems,
+          std::string(a.name) + " " + shortest_real(a.value) + " deg lies outside 0.." + shortest_real(a.high));
     }
   }
   return problems;

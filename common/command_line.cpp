@@ -82,9 +82,10 @@ std::string help_text(const command_interface& interface) {
   text += "\n";
   if (!interface.description.empty()) text += "\n" + std::string(interface.description);
   text += "\n" + option_list(interface);
-  text += "Each option may be given once.";
+  text += "Each option may be given once. --help and --version are answered as soon as they are\n"
+          "read, and what follows them is not looked at.";
   if (std::any_of(interface.options.begin(), interface.options.end(), takes_file)) {
-    text += " A FILE whose name begins with '-' is written\n--option=-name or ./-name.";
+    text += " A FILE is never empty, and one whose\nname begins with '-' is written --option=-name or ./-name.";
   }
   text += "\n";
   if (!interface.epilogue.empty()) text += "\n" + std::string(interface.epilogue);
@@ -130,6 +131,17 @@ command_line parse_command_line(const command_interface& interface, std::span<co
   longs.push_back({"version", no_argument, nullptr, version_code});
   longs.push_back({nullptr, 0, nullptr, 0});
 
+  // The option of a code that getopt_long returns (its short name, or first_long_only + k).
+  const auto option_of = [&](int code) -> const command_option* {
+    for (std::size_t k = 0; k < interface.options.size(); ++k) {
+      const command_option& o = interface.options[k];
+      const int own =
+          o.short_name != 0 ? static_cast<unsigned char>(o.short_name) : first_long_only + static_cast<int>(k);
+      if (own == code) return &o;
+    }
+    return nullptr;
+  };
+
   command_line given;
   optind = 0;  // 0, not 1: glibc then starts afresh, forgetting any earlier scan
   opterr = 0;
@@ -144,12 +156,20 @@ command_line parse_command_line(const command_interface& interface, std::span<co
       given.wanted = code == help_code ? command_line::request::help : command_line::request::version;
       return given;
     } else if (code == ':') {
-      throw reject("option '" + textio::shown_text(typed_option(current, optopt)) + "' needs a value");
+      // optopt is the code of the option whose value is missing, given short or long.
+      const command_option* o = option_of(optopt);
+      if (o == nullptr) {
+        throw reject("option '" + textio::shown_text(typed_option(current, optopt)) + "' needs a value");
+      }
+      throw reject("option '--" + std::string(o->long_name) + "' " +
+                   (takes_file(*o) ? "needs a file name" : "needs a value"));
     } else if (code == '?') {
       // optopt is the option's own code when a switch was given a value (--name=VALUE),
       // the character for an unknown short option, and 0 for an unknown or ambiguous long one.
       if (current.starts_with("--") && optopt != 0) {
-        throw reject("option '" + textio::shown_text(typed_option(current, optopt)) + "' takes no value");
+        const command_option* o = option_of(optopt);
+        const std::string name = o != nullptr ? "--" + std::string(o->long_name) : typed_option(current, optopt);
+        throw reject("option '" + textio::shown_text(name) + "' takes no value");
       }
       if (!current.starts_with("--") && optopt != 0) {
         throw reject("unknown option '-" + textio::shown_text(std::string(1, static_cast<char>(optopt))) + "'");

@@ -37,6 +37,9 @@ struct command_interface {
   std::string_view description;   // --help: what the program reads and writes, below the usage
   std::vector<command_option> options;
   std::string_view epilogue;      // --help: after the option list (exit statuses)
+  // Files the program reads whatever the command line says ("inparams.rad"): a bad command
+  // line is not told on standard error when that is one of them (run_program).
+  std::vector<std::string_view> fixed_inputs = {};
 };
 
 // The command line as given.
@@ -61,7 +64,8 @@ struct command_line {
 //
 // Given:    the program's interface; the arguments (argv[1] .. argv[argc-1])
 // Returned: the options and operands given; wanted is help or version as soon as --help or
-//           --version appears (the rest of the line is then not judged)
+//           --version is read, as GNU tools have it: what follows is then not judged (so
+//           "--help --help" and "--version --csv" are answered), what came before is
 //
 // Notes: options and operands may come in any order; "--" ends the options. A long option
 // may be shortened to any unambiguous prefix and takes its value as --name=VALUE or as the
@@ -70,8 +74,10 @@ struct command_line {
 // argument it does not begin with '-': "--csv --report" is a --csv without its file, and a
 // file whose name begins with '-' is written --csv=-name or ./-name. An unknown or
 // ambiguous option, an option given twice, a missing value, a value given to a switch, and
-// too few or too many operands throw usage_error with a one-line message. The environment
-// has no say in the order rules.
+// too few or too many operands throw usage_error with a one-line message. A known option is
+// named there by its long name, however it was typed ("option '--output' needs a file name"
+// for a -o at the end, as for -o -); an unknown one as typed. The environment has no say in
+// the order rules.
 // Uses the C library's getopt_long, whose position is process-wide: not for concurrent use.
 command_line parse_command_line(const command_interface& interface, std::span<const std::string> args);
 

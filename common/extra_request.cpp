@@ -12,7 +12,7 @@ std::vector<command_option> extra_options(std::string_view report_contents) {
 }
 
 command_interface program_interface(std::string_view program, std::string_view description,
-                                    std::string_view report_contents) {
+                                    std::string_view report_contents, std::string_view parameter_file) {
   return {program,
           "",
           0,
@@ -21,7 +21,8 @@ command_interface program_interface(std::string_view program, std::string_view d
           extra_options(report_contents),
           "Exit status: 0 complete run; 1 a consistency check ended the run (its message on standard\n"
           "output; the files keep what was written before it); 2 a fault in the files or in the\n"
-          "command line (one line on standard error).\n"};
+          "command line, or the memory running out (one line on standard error).\n",
+          {parameter_file}};
 }
 
 extra_request requested_extras(const command_line& given, const command_interface& interface) {
@@ -58,12 +59,20 @@ run_files::run_files(std::vector<textio::run_file> inputs, std::vector<textio::r
       csv(all.find(CSV_ROLE)),
       report(all.find(REPORT_ROLE)) {}
 
-int run_program(const command_interface& interface, int argc, const char* const* argv,
-                const std::function<void(run_warnings&, const extra_request&)>& run) {
-  return run_guarded(interface.program, [&](run_warnings& warnings) {
-    const std::optional<command_line> given = take_command_line(interface, argc, argv);
-    if (given) run(warnings, requested_extras(*given, interface));
-  });
+int run_catalogue_program(std::string_view program, std::string_view description, std::string_view report_contents,
+                          std::string_view parameter_file, int argc, const char* const* argv,
+                          const std::function<void(run_warnings&, const extra_request&)>& run) {
+  // The two callables capture one or two references each, so that std::function keeps them
+  // without taking memory before the guard is in place.
+  const struct {
+    std::string_view program, description, report_contents, parameter_file;
+  } p{program, description, report_contents, parameter_file};
+  return run_program(
+      program, [&p] { return program_interface(p.program, p.description, p.report_contents, p.parameter_file); }, argc,
+      argv, [&p, &run](const command_line& given, const command_interface& interface, run_warnings& warnings) {
+        run(warnings, requested_extras(given, interface));
+        return 0;
+      });
 }
 
 }  // namespace met

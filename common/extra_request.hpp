@@ -38,9 +38,10 @@ inline constexpr std::string_view LIST_ROLE = "the list";
 
 // The command line of radiants or elements: no operands, the options of extra_options, and
 // the exit statuses after the option list; description and report_contents (the help line
-// of --report) are the program's and must outlive the interface (string literals).
+// of --report) are the program's and must outlive the interface (string literals), as must
+// parameter_file, the parameter file the program reads whatever the command line says.
 command_interface program_interface(std::string_view program, std::string_view description,
-                                    std::string_view report_contents);
+                                    std::string_view report_contents, std::string_view parameter_file);
 
 // The files of one run of radiants or elements: its outputs opened together
 // (textio::run_outputs), each checked against the inputs, standard output and the others.
@@ -61,10 +62,11 @@ struct run_files {
   textio::output_file* report;  // only when asked for
 };
 
-// The main of both programs: reads the command line, answers --help and --version, and
-// otherwise hands run the warnings of the run and the files the command line asks for.
-// Returns the exit status (run_guarded).
-int run_program(const command_interface& interface, int argc, const char* const* argv,
-                const std::function<void(run_warnings&, const extra_request&)>& run);
+// The main of both programs, through run_program: builds the interface inside the run's
+// guard, reads the command line, answers --help and --version, and otherwise hands run the
+// warnings of the run and the files the command line asks for. Returns the exit status.
+int run_catalogue_program(std::string_view program, std::string_view description, std::string_view report_contents,
+                          std::string_view parameter_file, int argc, const char* const* argv,
+                          const std::function<void(run_warnings&, const extra_request&)>& run);
 
 }  // namespace met

@@ -45,6 +45,14 @@ class file_fault : public std::runtime_error {
   explicit file_fault(const std::string& message) : std::runtime_error(message) {}
 };
 
+// An input of the run is the very file that standard error goes to (radiants 2>> showers.cat):
+// any message would change the input, so the run ends with status 2 and writes nothing to
+// standard error. The message is for callers in process (tests).
+class input_is_standard_error : public file_fault {
+ public:
+  using file_fault::file_fault;
+};
+
 // A command line the program does not accept: an unknown option, a missing value, a wrong
 // number of operands. The message is one line; usage is the text shown after it. Both go to
 // standard error before any file is opened, and the run exits with status 2.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -10,7 +11,9 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "common/run_stop.hpp"
@@ -31,10 +34,16 @@ std::string read_input_file(const std::string& file_name, std::size_t max_bytes)
     return file_fault(shown_name(file_name) + ": too large: an input file may hold at most " +
                       std::to_string(max_bytes >> 20) + " MiB");
   };
+  struct stat st {};
+  const bool known = ::fstat(::fileno(f.get()), &st) == 0;
+  struct stat err {};
+  if (known && S_ISREG(st.st_mode) && ::fstat(STDERR_FILENO, &err) == 0 && S_ISREG(err.st_mode) &&
+      err.st_dev == st.st_dev && err.st_ino == st.st_ino) {
+    throw input_is_standard_error(shown_name(file_name) + ": standard error would overwrite this input");
+  }
   std::string contents;
   try {
-    struct stat st {};
-    if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (known && S_ISREG(st.st_mode) && st.st_size > 0) {
       if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) throw too_large();
       contents.reserve(static_cast<std::size_t>(st.st_size));
     }
@@ -55,6 +64,14 @@ std::string read_input_file(const std::string& file_name, std::size_t max_bytes)
     throw file_fault(shown_name(file_name) + ": cannot read" + reason(err));
   }
   return contents;
+}
+
+bool is_standard_error(const std::string& name) {
+  struct stat st {};
+  struct stat err {};
+  return !name.empty() && name.find('\0') == std::string::npos && ::stat(name.c_str(), &st) == 0 &&
+         S_ISREG(st.st_mode) && ::fstat(STDERR_FILENO, &err) == 0 && S_ISREG(err.st_mode) &&
+         err.st_dev == st.st_dev && err.st_ino == st.st_ino;
 }
 
 output_file::output_file(std::string file_name) : file_name_(std::move(file_name)) {
@@ -115,11 +132,47 @@ struct file_identity {
   bool operator==(const file_identity&) const = default;
 };
 
+// The controlling terminal of this process as the device it is (its tty_nr in
+// /proc/self/stat), or nothing when it has none or the system does not say.
+std::optional<dev_t> controlling_terminal() {
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (f == nullptr) return std::nullopt;
+  char text[1024];
+  const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+  std::fclose(f);
+  text[n] = '\0';
+  // "pid (comm) state ppid pgrp session tty_nr ...": comm may hold anything, so the fields
+  // are counted from its closing parenthesis.
+  const char* p = std::strrchr(text, ')');
+  if (p == nullptr) return std::nullopt;
+  int ppid = 0, pgrp = 0, session = 0, tty_nr = 0;
+  char state = 0;
+  if (std::sscanf(p + 1, " %c %d %d %d %d", &state, &ppid, &pgrp, &session, &tty_nr) != 5 || tty_nr == 0) {
+    return std::nullopt;
+  }
+  return static_cast<dev_t>(static_cast<unsigned>(tty_nr));
+}
+
+// The terminal device that an open terminal stands for. /dev/tty (and /dev/console) are
+// devices of their own that lead to another terminal, the controlling one (the console):
+// the kernel names that one (TIOCGDEV), or for /dev/tty the process's status does.
+dev_t terminal_device(const struct stat& st, int fd) {
+#ifdef TIOCGDEV
+  unsigned int real = 0;
+  if (::ioctl(fd, TIOCGDEV, &real) == 0 && real != 0) return static_cast<dev_t>(real);
+#endif
+  if (st.st_rdev == ::makedev(5, 0)) {
+    if (const std::optional<dev_t> tty = controlling_terminal()) return *tty;
+  }
+  return st.st_rdev;
+}
+
 std::optional<file_identity> identity_of(const struct stat& st, int fd) {
   if (S_ISREG(st.st_mode)) return file_identity{file_identity::kind::regular, st.st_dev, st.st_ino};
   if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return file_identity{file_identity::kind::stream, st.st_dev, st.st_ino};
-  if (S_ISBLK(st.st_mode) || (S_ISCHR(st.st_mode) && fd >= 0 && ::isatty(fd))) {
-    return file_identity{file_identity::kind::device, st.st_rdev, 0};
+  if (S_ISBLK(st.st_mode)) return file_identity{file_identity::kind::device, st.st_rdev, 0};
+  if (S_ISCHR(st.st_mode) && fd >= 0 && ::isatty(fd)) {
+    return file_identity{file_identity::kind::device, terminal_device(st, fd), 0};
   }
   return std::nullopt;
 }

@@ -26,8 +26,13 @@ inline constexpr std::size_t MAX_INPUT_BYTES = std::size_t{64} << 20;
 // (/dev/zero) is refused at the limit instead of filling the memory; a regular file's
 // storage is taken once, at its size. A file that does not exist or cannot be read (a
 // directory), a name holding a NUL byte, a file larger than max_bytes and one that does
-// not fit in memory are a file_fault naming it. Nothing is created.
+// not fit in memory are a file_fault naming it. A file that standard error goes to (a
+// regular file, 2>> name) is input_is_standard_error, so that no message is added to it.
+// Nothing is created.
 std::string read_input_file(const std::string& file_name, std::size_t max_bytes = MAX_INPUT_BYTES);
+
+// Whether name leads to the regular file that standard error goes to.
+bool is_standard_error(const std::string& name);
 
 // An output file written from its start. Opening creates or truncates it (a failure is a
 // file_fault naming the file); every write and the close are checked, and a failure (a full
@@ -84,9 +89,9 @@ struct run_file {
 // - two outputs, or an output and standard output when the run writes there, that are the
 //   same regular file, pipe, socket, terminal or block device.
 // The same file is recognised by its device and inode (a terminal and a block device by the
-// device they stand for), so other spellings, /dev/stdout, symbolic links and hard links
-// are caught. Other devices (/dev/null, /dev/full) never clash and may take any number of
-// outputs. A clash or an output that cannot be opened is a file_fault naming the file (and,
+// device they stand for, /dev/tty by the controlling terminal it leads to), so other
+// spellings, /dev/stdout, /dev/tty, symbolic links and hard links are caught. Other devices
+// (/dev/null, /dev/full) never clash and may take any number of outputs. A clash or an output that cannot be opened is a file_fault naming the file (and,
 // for a clash, both roles), after which every output is left as it was: files this call
 // created are removed (the target of a symbolic link too, the link itself kept) and no
 // existing file has been truncated. Only when all outputs are open and clear are the

@@ -1,12 +1,13 @@
 // elements: rebuilds every catalogue shower's orbit from its observed radiant and lists the
 // elements that depart from the catalogue orbit by more than the tolerances of inparams.ele.
-#include "elements/elements.hpp"
+#include <string_view>
+
 #include "common/extra_request.hpp"
+#include "elements/elements.hpp"
 
 namespace {
 
-const met::command_interface elements_command = met::program_interface(
-    "elements",
+constexpr std::string_view DESCRIPTION =
     "Reads inparams.ele in the working directory and the shower catalogue it names. For every\n"
     "shower it rebuilds the heliocentric orbit from the radiant and the geocentric speed, and\n"
     "writes the table of both orbits and the deviation list named in inparams.ele.\n"
@@ -14,13 +15,14 @@ const met::command_interface elements_command = met::program_interface(
     "inparams.ele has 16 lines: a comment line (not empty) before each of the values catalogue\n"
     "file, table, deviation list, tolerances of q (au), e, argument of perihelion, node and\n"
     "inclination (deg). The catalogue holds one shower per line: IAU AdNo LS RA DEC Vg q e peri\n"
-    "node incl and one integer, separated by blanks or commas.\n",
-    "also write a self-contained HTML report (plots, table) to FILE");
+    "node incl and one integer, separated by blanks or commas.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return met::run_program(elements_command, argc, argv, [](met::run_warnings& warnings, const met::extra_request& extras) {
-    met::run_elements("inparams.ele", warnings, extras);
-  });
+  return met::run_catalogue_program("elements", DESCRIPTION, "also write a self-contained HTML report (plots, table) to FILE",
+                                    "inparams.ele", argc, argv,
+                                    [](met::run_warnings& warnings, const met::extra_request& extras) {
+                                      met::run_elements("inparams.ele", warnings, extras);
+                                    });
 }

@@ -35,7 +35,12 @@ namespace met {
 namespace {
 
 constexpr double CUT_AU = APPROACH_LIMIT_AU;  // a pair farther than this ends the pass
-constexpr double NONE_AU = 1111.0;         // minimum before any pair is accepted
+// The running minimum of a pair-by-pair pass starts at this distance, and a refinement pass
+// that takes no pair leaves the minimum at it. It is arithmetic, not a mark: it is the bound a
+// pair must come below, and it enters the convergence test of the refinement
+// (|minimum - previous| >= CONVERGED_AU) and the final cut against CUT_AU, so it is kept at
+// 1111 au to the bit, as the pair-by-pair search this one reproduces has it.
+constexpr double START_MINIMUM_AU = 1111.0;
 constexpr double FAR_AU = 1e6;             // radius given to anomalies off the conic
 constexpr double CONVERGED_AU = 1e-5;      // change of the minimum that ends the refinement
 constexpr double REFINE = 0.01;            // step factor of each refinement
@@ -81,10 +86,9 @@ double grid_point(const grid& g, std::int32_t j) { return g.start + static_cast<
 
 // Best pair of a pass.
 struct pass_best {
-  bool accepted = false;
-  double dist = NONE_AU;
-  double anomaly = 0;
-  std::int32_t date_index = 0;
+  double dist;               // au
+  double anomaly;            // deg
+  std::int32_t date_index;   // in the pass's date grid
 };
 
 // Squared distance of two points, formed as ((dx*dx + dy*dy) + dz*dz).
@@ -105,8 +109,10 @@ position earth_position(double jd) {
 // has shrunk to the rounding of the anomaly or the Julian date itself). The Earth's
 // positions come from cols when the date grid fits there, else from one earthrv call per
 // pair.
-pass_best scan_pass(const shower_orbit& o, const grid& anomalies, const grid& dates, const grid_points* cols) {
-  pass_best best;
+std::optional<pass_best> scan_pass(const shower_orbit& o, const grid& anomalies, const grid& dates,
+                                   const grid_points* cols) {
+  std::optional<pass_best> best;
+  double best_dist = START_MINIMUM_AU;
   for (std::int32_t jv = 0; jv <= anomalies.n; ++jv) {
     const double v = grid_point(anomalies, jv);
     const position pt = orbit_point(o, v);
@@ -115,7 +121,10 @@ pass_best scan_pass(const shower_orbit& o, const grid& anomalies, const grid& da
                                          : earth_position(grid_point(dates, jt));
       const double d = std::sqrt(squared_distance(pt, e));
       if (d > CUT_AU) return best;
-      if (d < best.dist) best = {true, d, v, jt};
+      if (d < best_dist) {
+        best_dist = d;
+        best = pass_best{d, v, jt};
+      }
     }
   }
   return best;
@@ -134,11 +143,12 @@ struct pass_points {
   grid_points cols;
 };
 
-// One pass. The Earth positions of its dates are taken from the source when it has them
-// and computed with one earthrv call per date otherwise.
-pass_best run_pass(const shower_orbit& o, const grid& anomalies, const grid& dates, const date_source& from,
-                   pass_points& pts) {
-  if (dates.n < 0 || anomalies.n < 0) return {};
+// One pass: its best pair, or none when it takes no pair within the cut. The Earth
+// positions of its dates are taken from the source when it has them and computed with one
+// earthrv call per date otherwise.
+std::optional<pass_best> run_pass(const shower_orbit& o, const grid& anomalies, const grid& dates,
+                                  const date_source& from, pass_points& pts) {
+  if (dates.n < 0 || anomalies.n < 0) return std::nullopt;
   if (dates.n >= PAIR_GRID_CAPACITY) return scan_pass(o, anomalies, dates, nullptr);
   grid_points& cols = pts.cols;
   cols.count = dates.n + 1;
@@ -165,9 +175,9 @@ pass_best run_pass(const shower_orbit& o, const grid& anomalies, const grid& dat
     rows.set(j, p.x, p.y, p.z);
   }
   rows.pad();
-  const closest_pair_result c = closest_pair(rows, cols);
-  if (!c.found) return {};
-  return {true, c.dist, grid_point(anomalies, c.row), c.col};
+  const std::optional<closest_pair_result> c = closest_pair(rows, cols);
+  if (!c) return std::nullopt;
+  return pass_best{c->dist, grid_point(anomalies, c->row), c->col};
 }
 
 // Search of one half, from anomaly v_start towards v_end with the signed step v_step (deg):
@@ -185,21 +195,21 @@ std::optional<approach_point> search_half(const earth_window& win, const shower_
   if (win.step == k && dates.n >= 0 && win.coarse.size() == static_cast<std::size_t>(dates.n) + 1) {
     from.coarse = &win.coarse;
   }
-  pass_best best = run_pass(o, anomalies, dates, from, pts);
-  if (!best.accepted) return std::nullopt;  // nothing within the limit
-  double dist = best.dist;
-  double anomaly = best.anomaly;
-  double t_best = grid_point(dates, best.date_index);
+  std::optional<pass_best> best = run_pass(o, anomalies, dates, from, pts);
+  if (!best) return std::nullopt;  // nothing within the limit
+  double dist = best->dist;
+  double anomaly = best->anomaly;
+  double t_best = grid_point(dates, best->date_index);
 
   // The first refinement is centred on coarse moment best.date_index: its dates are those
   // of the window's fine grid around that moment.
   from = {};
   if (const fine_store* store = win.fine_grids(); store != nullptr && win.step == k) {
-    from.fine = store->grid(best.date_index, scratch);
+    from.fine = store->grid(best->date_index, scratch);
   }
 
-  // A refinement pass that accepts no pair leaves the minimum at NONE_AU and the centre
-  // where it was; the next pass then looks again around the same point.
+  // A refinement pass that takes no pair leaves the minimum at START_MINIMUM_AU and the
+  // centre where it was; the next pass then looks again around the same point.
   double previous = dist;
   bool refine = true;  // the coarse step is always refined
   while (refine) {
@@ -212,13 +222,13 @@ std::optional<approach_point> search_half(const earth_window& win, const shower_
       from.fine = nullptr;
     }
 
-    dist = NONE_AU;
+    dist = START_MINIMUM_AU;
     best = run_pass(o, anomalies, dates, from, pts);
     from = {};
-    if (best.accepted) {
-      dist = best.dist;
-      anomaly = best.anomaly;
-      t_best = grid_point(dates, best.date_index);
+    if (best) {
+      dist = best->dist;
+      anomaly = best->anomaly;
+      t_best = grid_point(dates, best->date_index);
     }
     refine = std::abs(h) > 0.5 || std::abs(dist - previous) >= CONVERGED_AU;
     previous = dist;

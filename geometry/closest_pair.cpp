@@ -350,7 +350,7 @@ struct search {
 
 }  // namespace
 
-closest_pair_result closest_pair(const grid_points& rows, const grid_points& cols) {
+std::optional<closest_pair_result> closest_pair(const grid_points& rows, const grid_points& cols) {
   search s(rows, cols);
   s.find_cut();
 
@@ -371,13 +371,9 @@ closest_pair_result closest_pair(const grid_points& rows, const grid_points& col
     if (t != first) s.weigh_tile(t / n_col_blocks, t % n_col_blocks, lower[t]);
   }
 
-  closest_pair_result out;
-  if (s.best_pos == NO_POSITION) return out;
-  out.found = true;
-  out.dist = s.best_d;
-  out.row = static_cast<std::int32_t>(s.best_pos / cols.count);
-  out.col = static_cast<std::int32_t>(s.best_pos % cols.count);
-  return out;
+  if (s.best_pos == NO_POSITION) return std::nullopt;
+  return closest_pair_result{s.best_d, static_cast<std::int32_t>(s.best_pos / cols.count),
+                             static_cast<std::int32_t>(s.best_pos % cols.count)};
 }
 
 }  // namespace met

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace met {
 
@@ -27,8 +28,7 @@ struct grid_points {
 };
 
 struct closest_pair_result {
-  bool found = false;  // false: no pair before the cut whose distance is a number
-  double dist = 0.0;   // distance of the pair, au
+  double dist = 0.0;  // distance of the pair, au
   std::int32_t row = 0;
   std::int32_t col = 0;
 };
@@ -38,10 +38,10 @@ struct closest_pair_result {
 // Given:    rows, cols  padded point sets, 1 <= count <= PAIR_GRID_CAPACITY each
 // Returned: the pair that a scan row by row, and within a row column by column, ends with
 //           when it keeps the first pair of strictly smallest distance and stops at the
-//           first pair farther than 100 au: found, its distance
-//           d = sqrt((dx*dx + dy*dy) + dz*dz) with dx = row.x - col.x (likewise y, z), its
-//           row and column. Pairs whose distance is not a number are never taken and never
-//           stop the scan.
-closest_pair_result closest_pair(const grid_points& rows, const grid_points& cols);
+//           first pair farther than 100 au: its distance d = sqrt((dx*dx + dy*dy) + dz*dz)
+//           with dx = row.x - col.x (likewise y, z), its row and column; none when no pair
+//           before the cut has a distance that is a number. Pairs whose distance is not a
+//           number are never taken and never stop the scan.
+std::optional<closest_pair_result> closest_pair(const grid_points& rows, const grid_points& cols);
 
 }  // namespace met

@@ -9,7 +9,9 @@ namespace met {
 
 namespace {
 
-constexpr std::uint8_t GRID_EMPTY = 0, GRID_FILLING = 1, GRID_READY = 2;
+// The state of a grid of the store: not yet filled, being filled by one thread, stored, or
+// known to hold more moments than a grid keeps (then never stored).
+constexpr std::uint8_t GRID_EMPTY = 0, GRID_FILLING = 1, GRID_READY = 2, GRID_DOES_NOT_FIT = 3;
 
 }  // namespace
 
@@ -27,20 +29,20 @@ fine_store::fine_store(double jd1, double step, std::int32_t coarse_count)
 // Given:    j  index of the coarse moment c = jd1 + j*step
 // Returned: out  the moments start + i*fine_step, start = c - step, fine_step = 0.01*step,
 //           i = 0 .. grid_steps(start, c + step, fine_step), with the Earth's position and
-//           heliocentric longitude at each; out.count = -1 when they do not fit
+//           heliocentric longitude at each; false (out then not filled) when there are more
+//           than FINE_CAPACITY of them
 //
 // Notes: the dates are formed as both searches form them (the coarse moment as jd1 + j*step,
 // which is the same sum as j*step + jd1), so each position has the bits of the earthrv call
 // that the search would make.
-void fine_store::fill(std::int32_t j, fine_moments& out) const {
+bool fine_store::fill(std::int32_t j, fine_moments& out) const {
   const double c = jd1_ + static_cast<double>(j) * step_;
-  out.start = c - step_;
-  out.step = 0.01 * step_;
-  const std::int32_t n = grid_steps(out.start, c + step_, out.step);
-  if (n < 0 || n >= FINE_CAPACITY) {
-    out.count = -1;
-    return;
-  }
+  const double start = c - step_;
+  const double step = 0.01 * step_;
+  const std::int32_t n = grid_steps(start, c + step_, step);
+  if (n < 0 || n >= FINE_CAPACITY) return false;
+  out.start = start;
+  out.step = step;
   out.count = n + 1;
   for (std::int32_t i = 0; i <= n; ++i) {
     const earth_state s = earthrv(centuries_since_j2000(out.start + static_cast<double>(i) * out.step));
@@ -49,6 +51,7 @@ void fine_store::fill(std::int32_t j, fine_moments& out) const {
     out.z[i] = s.z;
     out.longitude[i] = quadrant_angle(s.y, s.x);
   }
+  return true;
 }
 
 const fine_moments* fine_store::grid(std::int32_t j, fine_moments& scratch) const {
@@ -57,14 +60,13 @@ const fine_moments* fine_store::grid(std::int32_t j, fine_moments& scratch) cons
   fine_moments& stored = grids_[j];
   std::uint8_t seen = state.load(std::memory_order_acquire);
   if (seen == GRID_EMPTY && state.compare_exchange_strong(seen, GRID_FILLING, std::memory_order_acquire)) {
-    fill(j, stored);
-    state.store(GRID_READY, std::memory_order_release);
-    seen = GRID_READY;
+    seen = fill(j, stored) ? GRID_READY : GRID_DOES_NOT_FIT;
+    state.store(seen, std::memory_order_release);
   }
-  if (seen == GRID_READY) return stored.count < 0 ? nullptr : &stored;
+  if (seen == GRID_READY) return &stored;
+  if (seen == GRID_DOES_NOT_FIT) return nullptr;
   // Another thread is filling this grid right now: compute the same moments here.
-  fill(j, scratch);
-  return scratch.count < 0 ? nullptr : &scratch;
+  return fill(j, scratch) ? &scratch : nullptr;
 }
 
 std::int32_t fine_store::stored() const {

@@ -55,17 +55,17 @@ class fine_store {
   double jd1() const { return jd1_; }
   double step() const { return step_; }
 
-  // Grids stored so far (for tests and benchmarks).
+  // Grids stored so far (for tests and benchmarks); a grid too large to keep is not stored.
   std::int32_t stored() const;
 
  private:
-  void fill(std::int32_t j, fine_moments& out) const;
+  bool fill(std::int32_t j, fine_moments& out) const;
 
   double jd1_;
   double step_;
   std::int32_t coarse_count_;
   std::unique_ptr<fine_moments[]> grids_;                  // coarse_count_ entries, written once each
-  std::unique_ptr<std::atomic<std::uint8_t>[]> state_;   // per entry: empty, being filled, ready
+  std::unique_ptr<std::atomic<std::uint8_t>[]> state_;   // per entry: empty, being filled, ready, too large
 };
 
 // Earth states on the two grids over one search window [jd1, jd2] that are the same for

@@ -4,10 +4,10 @@
 // - The Earth is assumed to be at the orbit point; its position is not looked at. The
 //   radiant is the direction of the Earth's velocity minus the meteoroid's velocity; the
 //   Earth's gravity and rotation are ignored.
-// - The direction of motion relative to the radius vector is the pair (S, C), the sine and
-//   cosine of the angle psi between them, from the true anomaly alone: S = -e sin v / D,
-//   C = (1 + e cos v) / D with D = sqrt(1 + e^2 + 2 e cos v). e = 1 and v = 180 deg make D
-//   zero and every result NaN.
+// - The direction of motion relative to the radius vector is the pair (S, C), the cosine and
+//   sine of the angle psi from the one to the other, from the true anomaly alone:
+//   S = -e sin v / D, C = (1 + e cos v) / D with D = sqrt(1 + e^2 + 2 e cos v). e = 1 and
+//   v = 180 deg make D zero and every result NaN.
 // - The heliocentric speed uses vis-viva with 1/a written as (1 - e)/q, which stays valid
 //   for parabolic and hyperbolic orbits.
 // - The checks compare lengths that must agree by construction: they catch arithmetic
@@ -50,16 +50,17 @@ void radiant(const orbit_elements& orbit, double v_deg, double vxe, double vye, 
   const obliquity_terms obl = obliquity();
 
   // Orbit point: heliocentric distance and the direction of motion relative to the radius
-  // vector, as the pair (S, C) = (sine, cosine) of the flight-path complement.
+  // vector, psi the angle from the one to the other: the S of the direction of motion is its
+  // cosine, the C its sine.
   const double v = v_deg * RAD;
   const double cos_v = std::cos(v);
   const double sin_v = std::sin(v);
   const double r = (q * (1 + e)) / (1 + e * cos_v);
   const flight_direction dir = flight_direction_at(e, cos_v, sin_v);
-  const double s_dir = dir.s;
-  const double c_dir = dir.c;
+  const double cos_psi = dir.s;
+  const double sin_psi = dir.c;
 
-  const double qkontr = s_dir * s_dir + c_dir * c_dir;
+  const double qkontr = cos_psi * cos_psi + sin_psi * sin_psi;
   if (std::abs(qkontr - 1) > CHECK_TOL) {
     textio::list_line line;
     line.text("QKONTR =").real(qkontr);
@@ -67,10 +68,10 @@ void radiant(const orbit_elements& orbit, double v_deg, double vxe, double vye, 
                             list_line_text(line)});
   }
 
-  // psi: angle from the radius vector to the velocity, the quadrant angle of C over S. C is
-  // positive on every real orbit point, so the near-zero case of S needs no sign test and is
-  // taken before the quadrant rule (whose own near-zero case is turned off).
-  const double psi = std::abs(s_dir) < CHECK_TOL ? HALF_PI : quadrant_angle(c_dir, s_dir, 0.0);
+  // psi as the quadrant angle of its sine over its cosine. The sine (C) is positive on every
+  // real orbit point, so the near-zero case of the cosine needs no sign test and is taken
+  // before the quadrant rule (whose own near-zero case is turned off).
+  const double psi = std::abs(cos_psi) < CHECK_TOL ? HALF_PI : quadrant_angle(sin_psi, cos_psi, 0.0);
 
   // Heliocentric velocity of the meteoroid, ecliptic (au/day).
   const double vh = K_GAUSS * std::sqrt(2 / r - (1 - e) / q);

@@ -38,7 +38,7 @@ constexpr std::string_view epilogue =
     "     are imported); LIST missing, unreadable, over 64 MiB or without a line of the list;\n"
     "     an output that cannot be opened, or that is LIST, the other output or where the\n"
     "     catalogue goes on standard output (nothing is then written); an output that cannot\n"
-    "     be written to the end; a bad command line\n"
+    "     be written to the end; a bad command line; the memory running out\n"
     "\n"
     "The IAU Meteor Data Center publishes the list: https://www.ta3.sk/IAUC22DB/MDC2007/\n";
 

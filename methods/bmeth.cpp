@@ -22,9 +22,12 @@ constexpr int COARSE_LAST = 50;
 constexpr double FINE_HALF_WIDTH = 0.2;
 constexpr double FINE_STEP = 0.0001;
 
-// A trial is accepted only when its distance in the (q, e) plane lies below the best so far,
-// which starts here: a node none of whose trials comes below it has no solution.
-constexpr double NO_TRIAL_BOUND = 9.99e98;
+// The running minimum of the trials' distances in the (q, e) plane starts at this bound, and a
+// trial is taken only when it comes strictly below the minimum. The bound is arithmetic: for a
+// catalogue orbit so far out that every trial lies 9.99e98 or more from it (q of 1e99 au) it
+// decides that no trial is taken, so it is kept at 9.99e98 to the bit (an infinite bound would
+// take those trials). A node whose trials are never taken has no change measure.
+constexpr double TRIAL_START_BOUND = 9.99e98;
 
 // The member of the (q, e) family through the node at true anomaly v_deg and the Earth's
 // distance r that lies closest to the catalogue (q, e), with the distance in the (q, e)
@@ -40,7 +43,7 @@ node_adjustment closest_member(const orbit_elements& orbit, double v_deg, double
   node_adjustment adj;
   adj.orbit = orbit;
   adj.orbit[el::q] = ((1 + e * cos_v) * r) / (1 + e);
-  double best = NO_TRIAL_BOUND;
+  double best = TRIAL_START_BOUND;
   // Family member with eccentricity e_trial: its perihelion distance puts the node at the
   // Earth's distance. Only a strictly smaller distance in the (q, e) plane replaces the
   // best, so ties keep the smaller eccentricity.

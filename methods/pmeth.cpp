@@ -32,19 +32,19 @@ method_solution p_solution(const approach_point& app, const orbit_elements& orbi
   const double q = orbit[el::q];
   const double e = orbit[el::e];
 
-  // HFI, the angle between the direction of motion and the direction to the Sun at the
-  // catalogue orbit's closest point: CH its cosine, SH its sine, which are the S and C of the
-  // direction of motion relative to the radius vector.
+  // psi (HFI in the messages), the angle from the radius vector to the direction of motion
+  // at the catalogue orbit's closest point, as radiant() has it for its orbit point: the S
+  // of the direction of motion is its cosine, the C its sine.
   const double nu = app.anomaly_deg * RAD;
   const flight_direction dir = flight_direction_at(e, std::cos(nu), std::sin(nu));
-  const double ch = dir.s;
-  const double sh = dir.c;
-  if (std::abs(ch * ch + sh * sh - 1) > 1e-12) {
+  const double cos_psi = dir.s;
+  const double sin_psi = dir.c;
+  if (std::abs(cos_psi * cos_psi + sin_psi * sin_psi - 1) > 1e-12) {
     throw consistency_stop({"", "  ERROR IN SUBROUTINE `PMETH` ((SIN**2(HFI) + COS**2(VFI).NE.1)."});
   }
   // A negative sine means a true anomaly beyond the asymptotes of a hyperbolic orbit.
-  if (sh < -1e-12) throw consistency_stop({"", "  ERROR IN SUBROUTINE `PMETH` (ANGLE `HFI` > PI)."});
-  const double hfi = half_turn_angle(sh, ch);
+  if (sin_psi < -1e-12) throw consistency_stop({"", "  ERROR IN SUBROUTINE `PMETH` (ANGLE `HFI` > PI)."});
+  const double psi = half_turn_angle(sin_psi, cos_psi);
 
   // The Earth at the date of the closest approach.
   const double jd = app.jd;
@@ -70,7 +70,7 @@ method_solution p_solution(const approach_point& app, const orbit_elements& orbi
   }
 
   // Velocity along the catalogue orbit's direction of motion at its closest point (ecliptic).
-  const double a = (orbit[el::arg] + app.anomaly_deg) * RAD - hfi;
+  const double a = (orbit[el::arg] + app.anomaly_deg) * RAD - psi;
   const double sa = std::sin(a);
   const vector3 vel = in_orbital_plane(-vm, std::cos(a), sa, pl);
   // Each component is negated after the product with the speed, so the height is
@@ -91,13 +91,13 @@ method_solution p_solution(const approach_point& app, const orbit_elements& orbi
   const double node = quadrant_angle(so, co);
 
   // Size and shape: inverse semi-major axis from vis-viva (negative for a hyperbola), and the
-  // eccentricity from the catalogue HFI.
+  // eccentricity from the catalogue orbit's psi.
   const double inv_a = 2 / r - (vm * vm) / k2;
   const double r_ia = r * inv_a;
-  const double e_new = std::sqrt(1 - r_ia * (2 - r_ia) * sh * sh);
+  const double e_new = std::sqrt(1 - r_ia * (2 - r_ia) * sin_psi * sin_psi);
   double q_new;
   if (std::abs(e_new - 1) < 1e-9) {
-    q_new = r * sh * sh;
+    q_new = r * sin_psi * sin_psi;
   } else {
     q_new = (1 - e_new) / inv_a;
   }
@@ -105,9 +105,9 @@ method_solution p_solution(const approach_point& app, const orbit_elements& orbi
   new_orbit[el::e] = e_new;
 
   // True anomaly of the Earth's position on the new orbit; the cosine is clamped to the
-  // perihelion and aphelion near +-1. An HFI below 90 deg means the meteoroid moves towards
+  // perihelion and aphelion near +-1. A psi below 90 deg means the meteoroid moves towards
   // the Sun, so it is before perihelion.
-  const double c1 = ((q_new * (1 + e_new)) / r - 1) / e_new;
+  const double c1 = anomaly_cosine_at(q_new, e_new, r);
   double nu_new;
   if (c1 >= 0.999999999) {
     nu_new = 0;
@@ -116,7 +116,7 @@ method_solution p_solution(const approach_point& app, const orbit_elements& orbi
   } else {
     nu_new = half_turn_angle(std::sqrt(1 - c1 * c1), c1);
   }
-  if (hfi < HALF_PI) nu_new = TWO_PI - nu_new;
+  if (psi < HALF_PI) nu_new = TWO_PI - nu_new;
 
   // Argument of latitude of the Earth's position in the new plane; for a plane near 90 deg
   // of inclination its sine comes from the height above the ecliptic.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "common/angles.hpp"
 #include "common/constants.hpp"
@@ -17,10 +18,11 @@ namespace met {
 
 namespace {
 
-// Index of the moment that becomes the best one in a pass over the given longitudes, or -1:
-// the last moment with |longitude - target| <= best, best lowered at each one taken.
-std::int32_t best_moment(const double* longitude, std::int32_t count, double target_rad, double& best) {
-  std::int32_t found = -1;
+// Index of the moment that becomes the best one in a pass over the given longitudes: the
+// last moment with |longitude - target| <= best, best lowered at each one taken; none when
+// no moment comes within best.
+std::optional<std::int32_t> best_moment(const double* longitude, std::int32_t count, double target_rad, double& best) {
+  std::optional<std::int32_t> found;
   for (std::int32_t i = 0; i < count; ++i) {
     const double diff = std::abs(longitude[i] - target_rad);
     if (diff <= best) {  // a tie takes the later moment
@@ -61,7 +63,7 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
   double tb = win.jd2;
   double h = win.step;
   bool coarse = true;
-  std::int32_t centre = -1;  // coarse moment on which this pass is centred, or -1
+  std::optional<std::int32_t> centre;  // coarse moment on which this pass is centred, if any
   fine_moments scratch;
 
   for (;;) {
@@ -69,27 +71,27 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
     const std::int32_t n = grid_steps(ta, tb, h);
 
     const fine_moments* fine = nullptr;
-    if (centre >= 0 && store != nullptr) {
-      fine = store->grid(centre, scratch);
+    if (centre && store != nullptr) {
+      fine = store->grid(*centre, scratch);
       if (fine != nullptr && !(fine->count == n + 1 && fine->start == ta && fine->step == h)) fine = nullptr;
     }
     const bool from_coarse = coarse && n >= 0 && static_cast<std::size_t>(n) + 1 == win.coarse.size() &&
                              win.coarse_longitude.size() == win.coarse.size();
 
-    std::int32_t j_best = -1;
+    std::optional<std::int32_t> j_best;  // the best moment of this pass, if it took one
     double l_best = 0.0;
     earth_state s_best{};
     if (from_coarse) {
       j_best = best_moment(win.coarse_longitude.data(), n + 1, target_rad, best);
-      if (j_best >= 0) {
-        l_best = win.coarse_longitude[static_cast<std::size_t>(j_best)];
-        s_best = win.coarse[static_cast<std::size_t>(j_best)];
+      if (j_best) {
+        l_best = win.coarse_longitude[static_cast<std::size_t>(*j_best)];
+        s_best = win.coarse[static_cast<std::size_t>(*j_best)];
       }
     } else if (fine != nullptr) {
       j_best = best_moment(fine->longitude.data(), fine->count, target_rad, best);
-      if (j_best >= 0) {
-        l_best = fine->longitude[static_cast<std::size_t>(j_best)];
-        s_best = earthrv(centuries_since_j2000(static_cast<double>(j_best) * h + ta));
+      if (j_best) {
+        l_best = fine->longitude[static_cast<std::size_t>(*j_best)];
+        s_best = earthrv(centuries_since_j2000(static_cast<double>(*j_best) * h + ta));
       }
     } else {
       for (std::int32_t j = 0; j <= n; ++j) {
@@ -105,16 +107,15 @@ node_capture node_date_search(const earth_window& win, double target_rad, bool k
       }
     }
 
-    const bool captured = j_best >= 0;
-    if (captured) {
-      cap.moment = node_moment{l_best / RAD, static_cast<double>(j_best) * h + ta};
+    if (j_best) {
+      cap.moment = node_moment{l_best / RAD, static_cast<double>(*j_best) * h + ta};
       cap.r = std::sqrt((s_best.x * s_best.x + s_best.y * s_best.y) + s_best.z * s_best.z);
       const vector3 v = equatorial_from_ecliptic(s_best.vx, s_best.vy, s_best.vz, ob);
       cap.vx = v.x;
       cap.vy = v.y;
       cap.vz = v.z;
     }
-    centre = coarse && captured && ta == win.jd1 && h == win.step ? j_best : -1;
+    centre = coarse && ta == win.jd1 && h == win.step ? j_best : std::nullopt;
     coarse = false;
 
     if (stop > h || !(h > 0 && h < HUGE_VAL)) break;

@@ -27,7 +27,7 @@ struct parents_settings {
   std::optional<std::string> csv_file;      // one record per body and node
   std::optional<std::string> matches_file;  // one record per candidate
   std::optional<std::string> report_file;   // the HTML report
-  unsigned threads = 0;                     // worker threads; 0: the CPUs this process may run on
+  unsigned threads = 0;                     // threads that compute, the writing one among them; 0: the CPUs this process may run on
 };
 
 // The program's command line.

@@ -1,12 +1,13 @@
 // radiants: predicts every catalogue shower's radiant from its mean orbit by six methods and
 // sets it beside the catalogue radiant, as inparams.rad in the working directory asks.
-#include "radiants/radiants.hpp"
+#include <string_view>
+
 #include "common/extra_request.hpp"
+#include "radiants/radiants.hpp"
 
 namespace {
 
-const met::command_interface radiants_command = met::program_interface(
-    "radiants",
+constexpr std::string_view DESCRIPTION =
     "Reads inparams.rad in the working directory and the shower catalogue it names. For every\n"
     "shower it predicts the radiant from the orbit by six methods (Q, B, W, A, H, P), takes the\n"
     "solution that needed the smallest change of the orbit, and writes the result table and\n"
@@ -15,13 +16,14 @@ const met::command_interface radiants_command = met::program_interface(
     "inparams.rad has 16 lines: a comment line (not empty) before each of the values catalogue\n"
     "file, result table, deviation list, tolerances of LS, RA, DEC (deg) and Vg (km/s), and the\n"
     "log switch. The catalogue holds one shower per line: IAU AdNo LS RA DEC Vg q e peri node\n"
-    "incl and one integer, separated by blanks or commas.\n",
-    "also write a self-contained HTML report (sky maps, table) to FILE");
+    "incl and one integer, separated by blanks or commas.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return met::run_program(radiants_command, argc, argv, [](met::run_warnings& warnings, const met::extra_request& extras) {
-    met::run_radiants(met::run_settings{}, warnings, extras);
-  });
+  return met::run_catalogue_program("radiants", DESCRIPTION, "also write a self-contained HTML report (sky maps, table) to FILE",
+                                    "inparams.rad", argc, argv,
+                                    [](met::run_warnings& warnings, const met::extra_request& extras) {
+                                      met::run_radiants(met::run_settings{}, warnings, extras);
+                                    });
 }

@@ -11,7 +11,8 @@
 namespace met {
 
 struct run_settings {
-  unsigned threads = 0;                 // worker threads; 0: the CPUs this process may run on
+  unsigned threads = 0;                 // threads computing showers, the writing one among them;
+                                        // 0: the CPUs this process may run on
   std::size_t showers_per_thread = 32;  // showers computed ahead of the output, per thread
 };
 

@@ -109,24 +109,26 @@ inline fs::path stdout_file(const fs::path& dir) { return dir.string() + ".stdou
 // elsewhere (">/dev/full", ">&-", ">>" onto an earlier text in stdout_file, ">>name" onto a
 // file in dir) or is "|": into a pipe, which cat empties into stdout_file. out is what
 // stdout_file holds afterwards, empty when it was not used. launcher goes before the program
-// in the same shell ("taskset -c 0", "ulimit -v 200000 &&").
+// in the same shell ("taskset -c 0", "ulimit -v 200000 &&"). stderr_redirect, when given,
+// sends standard error elsewhere (">>name" onto a file in dir); err is then empty.
 inline run_result run_executable(const std::string& exe, const fs::path& dir, const std::vector<std::string>& args,
                                  const std::string& launcher = "", const std::string& stdout_redirect = "",
-                                 int timeout_seconds = 120) {
+                                 int timeout_seconds = 120, const std::string& stderr_redirect = "") {
   const fs::path out = stdout_file(dir);
   const fs::path err = dir.string() + ".stderr";
   const fs::path status_file = dir.string() + ".status";
   const bool pipe = stdout_redirect == "|";
+  const std::string err_to = stderr_redirect.empty() ? "2>" + shell_quoted(err.string()) : "2" + stderr_redirect;
   std::string program = launcher + " timeout " + std::to_string(timeout_seconds) + " " + shell_quoted(exe);
   for (const std::string& a : args) program += " " + shell_quoted(a);
   program += " </dev/null";
   std::string command = "cd " + shell_quoted(dir.string()) + " && ";
   if (pipe) {
-    command += "( " + program + " 2>" + shell_quoted(err.string()) + "; echo $? >" + shell_quoted(status_file.string()) +
+    command += "( " + program + " " + err_to + "; echo $? >" + shell_quoted(status_file.string()) +
                " ) | cat >" + shell_quoted(out.string());
   } else {
-    command += program + " " + (stdout_redirect.empty() ? ">" + shell_quoted(out.string()) : stdout_redirect) + " 2>" +
-               shell_quoted(err.string());
+    command += program + " " + (stdout_redirect.empty() ? ">" + shell_quoted(out.string()) : stdout_redirect) + " " +
+               err_to;
   }
   const int raw = std::system(command.c_str());
   run_result r;

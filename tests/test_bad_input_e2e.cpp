@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,7 +64,7 @@ constexpr bool SANITIZED = false;
 // and standard output sent as mode says, or as redirect says when it is given (">>name", "|").
 run_result run_with_stdout(program prog, const fs::path& dir, standard_output mode,
                            const std::vector<std::string>& args = {}, const std::string& launcher = "",
-                           const std::string& own_redirect = "") {
+                           const std::string& own_redirect = "", const std::string& stderr_redirect = "") {
   std::string redirect = own_redirect;  // empty: the helper's own file
   if (mode == standard_output::appended) {
     const fs::path out = met::test_support::stdout_file(dir);
@@ -72,7 +73,8 @@ run_result run_with_stdout(program prog, const fs::path& dir, standard_output mo
   }
   if (mode == standard_output::dev_full) redirect = ">/dev/full";
   if (mode == standard_output::closed) redirect = ">&-";
-  return met::test_support::run_executable(met::test_support::executable(prog), dir, args, launcher, redirect);
+  return met::test_support::run_executable(met::test_support::executable(prog), dir, args, launcher, redirect, 120,
+                                           stderr_redirect);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -108,6 +110,10 @@ std::string first_lines(const std::string& text, std::size_t lines) {
 }
 
 const std::string GEMINIDS = "4 1 261.6 112.9 32.3 34.6 0.141 0.898 324.2 261.6 23.5 0\n";
+// Orbits of two parents in the plain format of the parents program.
+const std::string PLAIN_ORBITS =
+    "\"(3200) Phaethon\" 0.1402224 0.8897185 322.30651 265.09557 22.31264\n"
+    "\"1P/Halley\" 0.57179 0.967982 112.3617 59.4631 162.1654\n";
 const std::string LEONIDS = "13 2 235 153.6 22.1 70.26 0.984 0.904 172.4 235 162.1 0\n";
 const std::string SOUTHERN = "7 1 182.3 10 -35 25 0.739 0.926 63.2 359.8 24.3 0\n";
 const std::string QUADRANTIDS = "10 1 283.2 230.2 49.2 41.2 0.98 0.685 172.5 283.2 72.0 0\n";
@@ -200,6 +206,43 @@ plain_run plain_parameters(std::string parameters) {
   return p;
 }
 
+// README's example of a decimal comma (section Warnings): the two catalogue lines it shows and
+// what it says the program writes for each, its text as it stands (a message broken over
+// lines of the page is joined with blanks). Empty strings when README no longer holds them,
+// which fails the rows that use them.
+struct readme_comma_example {
+  std::string shifting_line;                   // a comma in every real: read with warnings
+  std::vector<std::string> shifting_messages;  // the lines of the code block that follows it
+  std::string ls_line;                         // a comma in LS alone: a fault
+  std::string ls_message;
+};
+
+readme_comma_example readme_decimal_comma_example() {
+  const std::string readme = read_file(fs::path(MET_SOURCE_DIR) / "README.md");
+  readme_comma_example ex;
+  const auto between = [&](const std::string& before, const std::string& after, std::size_t from) -> std::pair<std::string, std::size_t> {
+    const std::size_t a = readme.find(before, from);
+    if (a == std::string::npos) return {"", std::string::npos};
+    const std::size_t b = readme.find(after, a + before.size());
+    if (b == std::string::npos) return {"", std::string::npos};
+    return {readme.substr(a + before.size(), b - a - before.size()), b};
+  };
+  const auto [shifting, at] = between("line `1 1 122,3 306,7", "`", 0);
+  if (at == std::string::npos) return ex;
+  ex.shifting_line = "1 1 122,3 306,7" + shifting + "\n";
+  const auto [block, block_end] = between("```\n", "```", at);
+  if (block_end == std::string::npos) return ex;
+  std::istringstream lines(block);
+  for (std::string line; std::getline(lines, line);) ex.shifting_messages.push_back(line + "\n");
+  const auto [ls, ls_at] = between("while `", "`", block_end);
+  if (ls_at == std::string::npos) return ex;
+  ex.ls_line = ls + "\n";
+  auto [message, message_end] = between("ends the run with status 2: `", "`", ls_at);
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  ex.ls_message = message + "\n";
+  return ex;
+}
+
 struct bad_input {
   std::string name;
   program prog;
@@ -218,6 +261,7 @@ struct bad_input {
   std::vector<std::string> args = {};  // the command line
   std::string stdout_to = "";          // standard output sent elsewhere: ">>name" onto a file of the row, "|" a pipe
   std::string launcher = "";           // before the program, in its shell ("ulimit -v 200000 &&")
+  std::string stderr_to = "";          // standard error sent elsewhere: ">>name" onto a file of the row
 };
 
 void make_dir(const fs::path& dir, const std::string& name) {
@@ -269,6 +313,8 @@ std::vector<bad_input> rows() {
                           " (IAU 902, AdNo 2, LP 0) is not in the list list.csv: no solution there has its IAU, AdNo and LP\n");
   }
   not_in_list.push_back("radiants: 23 warnings in all; only 20 are shown\n");
+
+  const readme_comma_example readme_comma = readme_decimal_comma_example();
 
   std::string geminids_long = GEMINIDS;
   geminids_long.pop_back();
@@ -620,6 +666,60 @@ std::vector<bad_input> rows() {
        .status = 2, .err_has = {"list.csv: the catalogue on standard output would overwrite the list\n"},
        .out_lines = -1, .files = {old("out.cat")}, .args = {"list.csv"}, .stdout_to = ">>list.csv"},
 
+      {.name = "ElementsStandardOutputAppendedToTheCatalogue", .prog = P::elements,
+       .parameters = elements_parameters(), .catalogue = GEMINIDS, .status = 2,
+       .err_has = {"showers.cat: standard output would overwrite the catalogue\n"}, .out_lines = -1,
+       .files = ele_untouched, .stdout_to = ">>showers.cat"},
+      {.name = "RadiantsStandardOutputAppendedToTheParameterFile", .prog = P::radiants,
+       .parameters = radiants_parameters(), .catalogue = GEMINIDS, .status = 2,
+       .err_has = {"inparams.rad: standard output would overwrite the parameter file\n"}, .out_lines = -1,
+       .files = rad_untouched, .stdout_to = ">>inparams.rad"},
+
+      // ---- Standard error that is an input: a message would change it, so none is written
+      // there; the run ends with status 2 before any output is opened. The catalogue's value
+      // after the record would otherwise be warned of into the catalogue itself.
+      {.name = "RadiantsStandardErrorAppendedToTheCatalogue", .prog = P::radiants,
+       .parameters = radiants_parameters(), .catalogue = geminids_eleven + " 0 13\n", .status = 2, .err_has = {},
+       .out_lines = 0, .files = rad_untouched, .stderr_to = ">>showers.cat"},
+      {.name = "MdcImportStandardErrorAppendedToTheList", .prog = P::mdc_import,
+       .prepare = list_file(LIST_LINE + LIST_UNCERTAIN), .status = 2, .err_has = {}, .out_lines = 0,
+       .files = {old("out.cat")}, .args = {"list.csv", "-o", "out.cat"}, .stderr_to = ">>list.csv"},
+      // A bad command line, before any input is read: not told into the parameter file.
+      {.name = "ElementsBadCommandLineWithStandardErrorOnTheParameterFile", .prog = P::elements,
+       .parameters = elements_parameters(), .catalogue = GEMINIDS, .status = 2, .err_has = {}, .out_lines = 0,
+       .files = ele_untouched, .args = {"--bogus"}, .stderr_to = ">>inparams.ele"},
+      {.name = "MdcImportBadCommandLineWithStandardErrorOnTheList", .prog = P::mdc_import,
+       .prepare = list_file(LIST_LINE), .status = 2, .err_has = {}, .out_lines = 0, .files = {old("out.cat")},
+       .args = {"list.csv", "-o"}, .stderr_to = ">>list.csv"},
+
+      // ---- A derived e at its boundary: a = q gives e = 0, which is written.
+      {.name = "MdcImportDerivedEccentricityZero", .prog = P::mdc_import,
+       .prepare = list_file("3|1|0|CAP|alpha Capricornids | annual |1|128.9|306.6|-8.2|0.54|0.26|22.2|0.602|0.602| "
+                            "|266.67|128.9|7.68|36|0|0|169P| | |ref\n"),
+       .status = 0,
+       .err_has = {"list.csv: line 1: e derived as 1 - q/a = 0 (q 0.602, a 0.602)\n",
+                   "list.csv: 1 line read, 1 solution written, 0 left out (0 missing value, 0 uncertain value, 0 "
+                   "status, 0 unreadable), 1 with e derived from q and a\n"},
+       .out_lines = 0, .files = {equals("out.cat", "1 0 128.9 306.6 -8.2 22.2 0.602 0 266.67 128.9 7.68 3\n")},
+       .args = {"--derive-e", "list.csv", "-o", "out.cat"}},
+
+      // ---- README's decimal-comma example, line and messages taken from README itself.
+      {.name = "ElementsDecimalCommasAsReadmeShows", .prog = P::elements, .parameters = elements_parameters(),
+       .catalogue = readme_comma.shifting_line, .status = 0,
+       .err_has = readme_comma.shifting_messages.empty() ? std::vector<std::string>{"(README has no example)"}
+                                                         : readme_comma.shifting_messages,
+       .out_lines = 1},
+      {.name = "ElementsDecimalCommaInLsAsReadmeShows", .prog = P::elements, .parameters = elements_parameters(),
+       .catalogue = readme_comma.ls_line, .status = 2, .err_has = {readme_comma.ls_message}, .out_lines = 0,
+       .files = ele_untouched},
+
+      // ---- A memory limit under which no worker thread can start (each wants its stack):
+      // the showers are computed on the thread there is, with the same outputs.
+      {.name = "RadiantsThreadsCannotStart", .prog = P::radiants, .parameters = with_value(RADIANTS_VALUES, 7, "1"),
+       .catalogue = GEMINIDS + LEONIDS + SOUTHERN + QUADRANTIDS + GEMINIDS, .status = 0, .err_has = {},
+       .out_lines = 6, .files = {line_count("out.tab", 2 + 3 * 5), line_count("debug.d", 5 * 75)},
+       .same_as = plain_run(), .launcher = SANITIZED ? "" : "ulimit -v 12000 &&"},
+
       // ---- Memory that does not grow with the faulty lines: two million of them (4 MB) in
       // 200 MB of address space; the first 20 named, the others counted, every one on the
       // list of solutions left out.
@@ -852,7 +952,8 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
   for (const char* input : {"inparams.rad", "inparams.ele", "showers.cat", "list.csv"}) {
     if (fs::is_regular_file(dir.path / input)) inputs.emplace_back(input, read_file(dir.path / input));
   }
-  run_result r = run_with_stdout(row.prog, dir.path, row.stdout_mode, row.args, row.launcher, row.stdout_to);
+  run_result r = run_with_stdout(row.prog, dir.path, row.stdout_mode, row.args, row.launcher, row.stdout_to,
+                                 row.stderr_to);
 
   EXPECT_EQ(r.status, row.status) << r.err;
   // A command line refused: its line, then the usage.
@@ -916,5 +1017,107 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInput, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<bad_input>& info) { return info.param.name; });
+
+// Every program under every memory limit from below the one the system needs to load it up
+// to one where it runs whole, in small steps: it runs to the end with the outputs of a run
+// without a limit, or ends with status 2 and one line saying the memory ran out; it never
+// aborts. (127: the system could not load the program, which then never ran.) Limits at the
+// low end meet a throw that cannot even allocate its exception.
+TEST(MemoryLimit, NoProgramAbortsUnderAnyLimit) {
+  if (SANITIZED) GTEST_SKIP() << "a sanitizer's address space does not fit under ulimit -v";
+  for (const program prog : {program::radiants, program::elements, program::mdc_import, program::parents}) {
+    const std::string name = program_name(prog);
+    SCOPED_TRACE(name);
+    std::vector<std::string> args;
+    const auto lay_down = [&](const fs::path& dir) {
+      if (prog == program::radiants) write_file(dir / "inparams.rad", with_value(RADIANTS_VALUES, 7, "1"));
+      if (prog == program::elements) write_file(dir / "inparams.ele", elements_parameters());
+      write_file(dir / "showers.cat", GEMINIDS + LEONIDS + SOUTHERN);
+      write_file(dir / "list.csv", LIST_LINE + LIST_UNCERTAIN + "x\n");
+      write_file(dir / "orbits.txt", PLAIN_ORBITS);
+    };
+    if (prog == program::mdc_import) args = {"list.csv", "-o", "out.cat", "--skipped", "skipped.txt"};
+    if (prog == program::radiants || prog == program::elements) args = {"--csv", "out.csv"};
+    if (prog == program::parents) args = {"orbits.txt", "--catalogue", "showers.cat", "--csv", "out.csv", "--matches", "m.csv"};
+    scratch_dir plain(name + "_unlimited");
+    lay_down(plain.path);
+    const run_result reference = run_with_stdout(prog, plain.path, standard_output::file, args);
+    ASSERT_EQ(reference.status, prog == program::mdc_import ? 2 : 0) << reference.err;
+    const std::map<std::string, std::string> reference_files = outputs_in(plain.path);
+
+    int completed = 0;
+    for (int limit_kb = 4000; limit_kb <= 30000; limit_kb += 500) {
+      SCOPED_TRACE("ulimit -v " + std::to_string(limit_kb));
+      scratch_dir dir(name + "_limited");
+      lay_down(dir.path);
+      const run_result r = run_with_stdout(prog, dir.path, standard_output::file, args,
+                                           "ulimit -v " + std::to_string(limit_kb) + " &&");
+      if (r.status == 127) {
+        EXPECT_NE(r.err.find("error while loading shared libraries"), std::string::npos) << r.err;
+      } else if (r.status == 2 && r.err.find("not enough memory") != std::string::npos) {
+        EXPECT_EQ(count_lines(r.err), 1u) << r.err;
+        EXPECT_EQ(r.err.rfind(name + ": ", 0), 0u) << r.err;
+      } else {
+        // As far as the memory goes, the run is the run without a limit.
+        ASSERT_EQ(r.status, reference.status) << r.err;
+        EXPECT_EQ(r.out, reference.out);
+        EXPECT_EQ(r.err, reference.err);
+        EXPECT_EQ(outputs_in(dir.path), reference_files);
+        ++completed;
+      }
+    }
+    EXPECT_GT(completed, 0);  // the upper limits hold a whole run
+  }
+}
+
+// /dev/tty is the terminal standard output goes to when that is the controlling terminal: an
+// output named so is refused as the same terminal, and accepted when standard output goes
+// elsewhere. Run in a terminal of its own made by script (util-linux), skipped without it.
+TEST(TerminalOutputs, DevTtyIsTheTerminalOfStandardOutput) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script (util-linux) is missing";
+  struct row {
+    program prog;
+    std::string command;  // run in the terminal; "$P" is the program
+    std::string expected;  // a line of the terminal's transcript
+  };
+  const std::string clash_csv = "radiants: /dev/tty: the CSV file would go to the same terminal or device as standard output";
+  const std::string clash_skipped =
+      "mdc-import: /dev/tty: the list of solutions left out would go to the same terminal or device as the catalogue "
+      "on standard output";
+  const row rows[] = {
+      {program::radiants, "\"$P\" --csv /dev/tty", clash_csv},
+      {program::radiants, "\"$P\" --csv /dev/tty >/dev/tty", clash_csv},
+      {program::radiants, "\"$P\" --csv /dev/tty >/dev/null", ""},
+      {program::mdc_import, "\"$P\" list.csv --skipped /dev/tty", clash_skipped},
+      {program::mdc_import, "\"$P\" list.csv --skipped /dev/tty -o out.cat", ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.command);
+    scratch_dir dir("tty");
+    write_file(dir.path / "inparams.rad", radiants_parameters());
+    write_file(dir.path / "showers.cat", GEMINIDS);
+    write_file(dir.path / "list.csv", LIST_LINE + LIST_UNCERTAIN);
+    const std::string inner = "cd " + met::test_support::shell_quoted(dir.path.string()) +
+                              " && P=" + met::test_support::shell_quoted(met::test_support::executable(r.prog)) +
+                              " && " + r.command + "; echo \"status=$?\"";
+    const fs::path transcript = dir.path.string() + ".tty";
+    const std::string command = "script -qec " + met::test_support::shell_quoted(inner) + " /dev/null </dev/null >" +
+                                met::test_support::shell_quoted(transcript.string()) + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string text = read_file(transcript);
+    fs::remove(transcript);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    if (r.expected.empty()) {
+      EXPECT_NE(text.find("status=0\n"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(text.find(r.expected + "\n"), std::string::npos) << text;
+      EXPECT_NE(text.find("status=2\n"), std::string::npos) << text;
+      // Nothing of the run came out: no progress line, no CSV header, no catalogue line.
+      EXPECT_EQ(text.find("METEOR SHOWER"), std::string::npos) << text;
+      EXPECT_EQ(text.find("serial,"), std::string::npos) << text;
+      EXPECT_EQ(text.find("128.9"), std::string::npos) << text;
+    }
+  }
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -22,8 +23,8 @@ std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // The scan of the closest-approach search, pair by pair: the best starts at 1111 au, a
 // pair replaces it only when strictly closer, and a pair beyond 100 au ends the scan.
-closest_pair_result scan(const grid_points& rows, const grid_points& cols) {
-  closest_pair_result best;
+std::optional<closest_pair_result> scan(const grid_points& rows, const grid_points& cols) {
+  std::optional<closest_pair_result> best;
   double best_d = 1111.0;
   for (std::int32_t r = 0; r < rows.count; ++r) {
     for (std::int32_t c = 0; c < cols.count; ++c) {
@@ -34,7 +35,7 @@ closest_pair_result scan(const grid_points& rows, const grid_points& cols) {
       if (d > 100) return best;
       if (d < best_d) {
         best_d = d;
-        best = {true, d, r, c};
+        best = closest_pair_result{d, r, c};
       }
     }
   }
@@ -61,12 +62,13 @@ grids make(std::int32_t n_rows, const point_fn& row, std::int32_t n_cols, const 
 }
 
 void expect_as_scan(const grids& g, const std::string& what) {
-  const closest_pair_result want = scan(*g.rows, *g.cols);
-  const closest_pair_result got = closest_pair(*g.rows, *g.cols);
-  EXPECT_EQ(got.found, want.found) << what;
-  EXPECT_EQ(bits(got.dist), bits(want.dist)) << what << " dist " << got.dist << " want " << want.dist;
-  EXPECT_EQ(got.row, want.row) << what;
-  EXPECT_EQ(got.col, want.col) << what;
+  const std::optional<closest_pair_result> want = scan(*g.rows, *g.cols);
+  const std::optional<closest_pair_result> got = closest_pair(*g.rows, *g.cols);
+  ASSERT_EQ(got.has_value(), want.has_value()) << what;
+  if (!got) return;
+  EXPECT_EQ(bits(got->dist), bits(want->dist)) << what << " dist " << got->dist << " want " << want->dist;
+  EXPECT_EQ(got->row, want->row) << what;
+  EXPECT_EQ(got->col, want->col) << what;
 }
 
 double uniform(std::mt19937_64& g, double lo, double hi) {
@@ -171,7 +173,7 @@ TEST(ClosestPair, EqualDistancesFromDifferentSquares) {
   };
   const grids gr = make(3, row, 32, col);
   expect_as_scan(gr, "equal roots");
-  EXPECT_EQ(closest_pair(*gr.rows, *gr.cols).col, 0);
+  EXPECT_EQ(closest_pair(*gr.rows, *gr.cols).value().col, 0);
 }
 
 // A refinement pass near the closest approach of two orbits that pass 0.1 au (or 1e-6 au)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/command_line.hpp"
@@ -104,10 +106,14 @@ TEST(CommandLine, RejectsABadCommandLineWithOneLine) {
       {{"--bogus=1", "a"}, "unknown option '--bogus'"},
       {{"-x", "a"}, "unknown option '-x'"},
       {{"-vx", "a"}, "unknown option '-x'"},
-      {{"a", "-o"}, "option '-o' needs a value"},
-      {{"a", "--output"}, "option '--output' needs a value"},
+      // A known option is named by its long name however it was typed; a file option's
+      // missing value is a missing file name.
+      {{"a", "-o"}, "option '--output' needs a file name"},
+      {{"a", "--output"}, "option '--output' needs a file name"},
+      {{"a", "--out"}, "option '--output' needs a file name"},
       {{"a", "--status"}, "option '--status' needs a value"},
       {{"a", "--accept=yes"}, "option '--accept' takes no value"},
+      {{"a", "--acc=yes"}, "option '--accept' takes no value"},
       {{"a", "--verbose=1"}, "option '--verbose' takes no value"},
       {{"--help=1"}, "option '--help' takes no value"},
       {{"--ver", "a"}, "unknown option '--ver'"},  // ambiguous: --verbose or --version
@@ -148,6 +154,10 @@ TEST(CommandLine, HelpAndVersionWinOverTheRestOfTheLine) {
             command_line::request::help);
   EXPECT_EQ(parse_command_line(tool, std::vector<std::string>{"--version", "--bogus"}).wanted,
             command_line::request::version);
+  // Answered at once, as GNU tools do: nothing after them is judged, not even a repeat.
+  EXPECT_EQ(parse_command_line(tool, std::vector<std::string>{"--help", "--help"}).wanted, command_line::request::help);
+  EXPECT_EQ(parse_command_line(tool, std::vector<std::string>{"--version", "--output"}).wanted,
+            command_line::request::version);
   // Once the line is judged bad before --help is reached, the fault stands.
   EXPECT_THROW(parse_command_line(tool, std::vector<std::string>{"--bogus", "--help"}), met::usage_error);
 }
@@ -165,8 +175,9 @@ TEST(CommandLine, UsageHelpAndVersionTexts) {
   const std::string help = met::help_text(tool);
   EXPECT_EQ(help.find("Usage: tool [options] LIST [MORE]\n\nReads LIST and writes a table.\n\nOptions:\n"), 0u);
   EXPECT_NE(help.find("  -o, --output FILE      write the table to FILE\n"), std::string::npos);
-  EXPECT_NE(help.find("Each option may be given once. A FILE whose name begins with '-' is written\n"
-                      "--option=-name or ./-name.\n"),
+  EXPECT_NE(help.find("Each option may be given once. --help and --version are answered as soon as they are\n"
+                      "read, and what follows them is not looked at. A FILE is never empty, and one whose\n"
+                      "name begins with '-' is written --option=-name or ./-name.\n"),
             std::string::npos);
   EXPECT_EQ(help.substr(help.size() - 33), "\nExit status: 0 done, 2 a fault.\n");
 
@@ -209,8 +220,10 @@ TEST(CommandLine, RunGuardedEndsABadCommandLineWithStatus2) {
   EXPECT_EQ(err, "tool: unknown option '--bogus'\n" + met::usage_text(tool));
 }
 
-// The other ways run_guarded ends a run: the memory running out, and a consistency check
-// after which an output could not be completed (both told; status 2, as for any file fault).
+// The other ways run_guarded ends a run: the memory running out, a resource the system
+// refused or any other exception (one line each, status 2, never an abort), and a
+// consistency check after which an output could not be completed (both told; status 2, as
+// for any file fault).
 TEST(CommandLine, RunGuardedEndsOnExhaustedMemoryAndOnAStopWithAWriteFault) {
   struct row {
     const char* what;
@@ -221,6 +234,12 @@ TEST(CommandLine, RunGuardedEndsOnExhaustedMemoryAndOnAStopWithAWriteFault) {
   const met::consistency_stop stop({"", "  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE)."});
   const row rows[] = {
       {"memory", [] { throw std::bad_alloc(); }, 2, "", "tool: not enough memory to go on\n"},
+      {"no thread",
+       [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread"); }, 2,
+       "", "tool: the run could not go on: thread: Resource temporarily unavailable\n"},
+      {"logic error", [] { throw std::logic_error("write after close:\x1b[2J"); }, 2, "",
+       "tool: the run could not go on: write after close:\\x1b[2J\n"},
+      {"not an exception", [] { throw 42; }, 2, "", "tool: the run could not go on: an exception of unknown type\n"},
       {"stop", [&] { met::end_at_stop(stop, [] {}); }, 1, "\n  ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).\n", ""},
       {"stop and write fault",
        [&] { met::end_at_stop(stop, [] { throw met::file_fault("/dev/full: write failed: No space left on device"); }); },
@@ -235,6 +254,21 @@ TEST(CommandLine, RunGuardedEndsOnExhaustedMemoryAndOnAStopWithAWriteFault) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), r.err);
     EXPECT_EQ(status, r.status);
   }
+}
+
+// What the C++ runtime cannot hand to run_guarded as an exception ends in std::terminate (the
+// memory too short for the exception object itself, an exception leaving a thread): one line
+// and status 2 there too, not an abort.
+TEST(CommandLineDeathTest, TerminateInsideAGuardedRunIsOneLineAndStatus2) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(met::run_guarded("tool", [] { std::terminate(); }), testing::ExitedWithCode(2),
+              "^tool: the run could not go on: an internal fault \\(std::terminate\\)\n$");
+  EXPECT_EXIT(met::run_guarded("tool",
+                               [] {
+                                 std::thread t([] { throw std::runtime_error("lost in a thread"); });
+                                 t.join();
+                               }),
+              testing::ExitedWithCode(2), "^tool: the run could not go on: lost in a thread\n$");
 }
 
 }  // namespace

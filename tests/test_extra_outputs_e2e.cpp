@@ -726,7 +726,7 @@ TEST(CommandLine, HelpVersionAndRejectedLines) {
            row{program::elements, {"--help"}, 0, usage_e + "\nReads inparams.ele", ""},
            row{program::elements, {"--version"}, 0, "elements " + version + "\n", ""},
            row{program::radiants, {"--bogus"}, 2, "", "radiants: unknown option '--bogus'\n" + usage_r},
-           row{program::radiants, {"--csv"}, 2, "", "radiants: option '--csv' needs a value\n" + usage_r},
+           row{program::radiants, {"--csv"}, 2, "", "radiants: option '--csv' needs a file name\n" + usage_r},
            row{program::radiants, {"--csv="}, 2, "", "radiants: option '--csv' needs a file name\n" + usage_r},
            row{program::radiants, {"--report", ""}, 2, "", "radiants: option '--report' needs a file name\n" + usage_r},
            row{program::radiants, {"extra"}, 2, "", "radiants: unexpected argument 'extra'\n" + usage_r},

@@ -129,8 +129,9 @@ TEST(GoldenRun, PublishedListTablesAndDeviations) {
   }
 }
 
-// Three threads with one shower ahead each: the output waits on the workers at almost
-// every shower, and every shower is settled against the slots the previous one left.
+// Three threads (two workers and the writing one) with one shower ahead each: the window
+// of showers computed ahead is full at almost every shower, the writing thread computes
+// between its writes, and every shower is settled against the slots the previous one left.
 TEST(GoldenRun, PublishedListOnThreeThreadsInProcess) {
   const fs::path golden = GOLDEN / "mdc";
   scratch_dir dir("golden_mdc_threads");

@@ -96,7 +96,7 @@ std::vector<e2e_row> rows() {
       {"UnknownOption", {"--bogus", "-o", "out.cat", "list.csv"}, {{"list.csv", LIST}}, {}, "", 2, "",
        {"mdc-import: unknown option '--bogus'", usage, "..."}, {{"out.cat", std::nullopt}}},
       {"MissingValue", {"list.csv", "--skipped"}, {{"list.csv", LIST}}, {}, "", 2, "",
-       {"mdc-import: option '--skipped' needs a value", usage, "..."}, {}},
+       {"mdc-import: option '--skipped' needs a file name", usage, "..."}, {}},
       {"NoList", {"-o", "out.cat"}, {}, {}, "", 2, "", {"mdc-import: missing operand: LIST", usage, "..."},
        {{"out.cat", std::nullopt}}},
       {"BadStatus", {"--status", "1,x", "-o", "out.cat", "list.csv"}, list_and_old, {}, "", 2, "",
