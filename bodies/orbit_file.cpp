@@ -130,6 +130,7 @@ orbit_file_result read_orbit_text(const std::string& file_name, std::string_view
     line_reading reading = read_orbit_line(format, line);
     if (const line_fault* fault = std::get_if<line_fault>(&reading)) {
       result.faults.add(where + fault->what);
+      result.messages.add(where + fault->what);
       continue;
     }
     body_record& body = std::get<body_record>(reading);
@@ -137,7 +138,9 @@ orbit_file_result read_orbit_text(const std::string& file_name, std::string_view
     body.line = n;
     const std::string problems = element_problems(body);
     if (!problems.empty()) {
-      result.skipped.add(where + full_name(body) + ": " + problems + "; the body is skipped");
+      const std::string message = where + full_name(body) + ": " + problems + "; the body is skipped";
+      result.skipped.add(message);
+      result.messages.add(message);
       continue;
     }
     result.bodies.push_back(std::move(body));

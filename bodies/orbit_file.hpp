@@ -52,7 +52,8 @@ line_reading read_orbit_line(orbit_format format, std::string_view line);
 //              "NEA.txt: line 7: columns 93-103 (a): \"1.2x\" is not a number"
 // skipped      one message per body whose elements are impossible, which is left out:
 //              "NEA.txt: line 9: (3200) Phaethon: e = -0.1 is below 0; the body is skipped"
-// Both message lists keep their first messages and count the others, so that a file with a
+// messages     both kinds together, in the order of the lines, for a program to show
+// The message lists keep their first messages and count the others, so that a file with a
 // fault on every line cannot fill the memory. lines = bodies + passed_over + faults +
 // skipped, the last two counted in full.
 struct orbit_file_result {
@@ -62,9 +63,10 @@ struct orbit_file_result {
   std::size_t passed_over = 0;
   run_warnings faults;
   run_warnings skipped;
+  run_warnings messages;
 
   explicit orbit_file_result(std::size_t kept_messages = run_warnings::DEFAULT_KEPT)
-      : faults(kept_messages), skipped(kept_messages) {}
+      : faults(kept_messages), skipped(kept_messages), messages(kept_messages) {}
 };
 
 // Reads the text of an orbit file in a given format.

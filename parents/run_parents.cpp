@@ -94,8 +94,7 @@ orbit_inputs read_orbits(const parents_settings& settings) {
   orbit_inputs in;
   for (const std::string& file : settings.orbit_files) {
     bodies::orbit_file_result r = bodies::read_orbit_file(file, settings.format, MESSAGES_SHOWN);
-    show_messages(r.faults, file, "line that is not an orbit", "lines that are not an orbit");
-    show_messages(r.skipped, file, "body with impossible elements", "bodies with impossible elements");
+    show_messages(r.messages, file, "line not read or body skipped", "lines not read or bodies skipped");
     in.faults += r.faults.count();
     in.skipped += r.skipped.count();
     std::move(r.bodies.begin(), r.bodies.end(), std::back_inserter(in.bodies));

@@ -157,6 +157,35 @@ std::function<void(const fs::path&)> list_file(const std::string& text) {
   return [text](const fs::path& dir) { write_file(dir / "list.csv", text); };
 }
 
+// Lays down orbits.txt, the orbit file of a parents row (and list.csv when given).
+std::function<void(const fs::path&)> orbit_file(const std::string& text, const std::string& list = "") {
+  return [text, list](const fs::path& dir) {
+    write_file(dir / "orbits.txt", text);
+    if (!list.empty()) write_file(dir / "list.csv", list);
+  };
+}
+
+// Lines of an example orbit file (counted from 1), each with its line feed.
+std::string example_lines(const std::string& file, std::initializer_list<int> numbers) {
+  std::istringstream in(read_file(fs::path(MET_SOURCE_DIR) / "examples/parents" / file));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+  std::string text;
+  for (const int n : numbers) text += lines.at(static_cast<std::size_t>(n - 1));
+  return text;
+}
+
+// The line of an example orbit file with one span of columns (1-based) replaced.
+std::string example_line_with(const std::string& file, int number, std::size_t column, const std::string& text) {
+  std::string line = example_lines(file, {number});
+  line.replace(column - 1, text.size(), text);
+  return line;
+}
+
+// Halley's comet and a body whose e is below 0, in the plain format of parents.
+const std::string PLAIN_HALLEY = "\"1P/Halley\" 0.57179 0.967982 112.3617 59.4631 162.1654\n";
+const std::string PLAIN_IMPOSSIBLE = "neg 0.5 -0.3 100 50 10\n";
+
 // An elements catalogue whose second shower stops the run at a consistency check (the
 // meteoroid's orbit comes out near-parabolic at perihelion), and a radiants catalogue whose
 // second shower does (q = 0).
@@ -865,6 +894,80 @@ std::vector<bad_input> rows() {
                    "status, 2 unreadable)\n"},
        .out_lines = 0, .files = {equals("out.cat", LIST_CATALOGUE_LINE), equals("skipped.txt", "1 1.5 0 CAP unreadable=IAUNo\n- 1 0 CAP unreadable=LP\n")},
        .args = {"list.csv", "-o", "out.cat", "--skipped", "skipped.txt"}},
+
+      // ---- parents: a line of an orbit file that is no orbit of its format is named with its
+      // file, line and columns or field, the other lines are computed, and the run ends with
+      // status 2; a body whose elements are impossible is named and skipped; faults of the
+      // files and of the command line write nothing.
+      {.name = "ParentsCometLineNotAnOrbit", .prog = P::parents,
+       .prepare = orbit_file(example_lines("CometEls.txt", {1}) + example_line_with("CometEls.txt", 2, 31, " 0.56x124") +
+                             example_lines("CometEls.txt", {3})),
+       .status = 2,
+       .err_has = {"orbits.txt: line 2: columns 31-39 (q): \" 0.56x124\" is not a number\n",
+                   "2 bodies read from 1 file: 2 predicted, 0 ended by a consistency check; 1 line of the orbit files "
+                   "not read\n"},
+       .out_lines = 6, .files = {line_count("out.csv", 5), old("m.csv")},
+       .args = {"orbits.txt", "--max-moid", "inf", "--csv", "out.csv"}},
+      {.name = "ParentsMinorPlanetLineCutShort", .prog = P::parents,
+       .prepare = orbit_file(example_lines("NEA.txt", {1}) + example_lines("NEA.txt", {2}).substr(0, 90) + "\n" +
+                             example_lines("NEA.txt", {3})),
+       .status = 2,
+       .err_has = {"orbits.txt: line 2: the line ends after column 90; a minor-planet orbit needs columns 1-103 (up to "
+                   "a)\n",
+                   "2 bodies read from 1 file: 2 predicted, 0 ended by a consistency check; 1 line of the orbit files "
+                   "not read\n"},
+       .out_lines = 6, .args = {"orbits.txt", "--max-moid", "inf"}},
+      {.name = "ParentsPlainLinesInLineOrder", .prog = P::parents,
+       .prepare = orbit_file(PLAIN_IMPOSSIBLE + PLAIN_HALLEY + "bad 0.5 0.3 100 50\n"), .status = 2,
+       .err_has = {"orbits.txt: line 1: neg: e = -0.3 is below 0; the body is skipped\n",
+                   "orbits.txt: line 3: 5 fields where a plain orbit line has 6: name q e peri node incl\n",
+                   "1 body read from 1 file: 1 predicted, 0 never within 0.2 au of the Earth's orbit, 0 ended by a "
+                   "consistency check; 1 body with impossible elements skipped; 1 line of the orbit files not read\n"},
+       .out_lines = 4, .files = {line_count("out.csv", 3)}, .args = {"orbits.txt", "--csv", "out.csv"}},
+      {.name = "ParentsImpossibleElementsAreOnlyWarned", .prog = P::parents,
+       .prepare = orbit_file(PLAIN_HALLEY + PLAIN_IMPOSSIBLE), .status = 0,
+       .err_has = {"orbits.txt: line 2: neg: e = -0.3 is below 0; the body is skipped\n",
+                   "1 body with impossible elements skipped\n"},
+       .out_lines = 4, .args = {"orbits.txt"}},
+      {.name = "ParentsFileOfNoFormat", .prog = P::parents, .prepare = orbit_file("nothing here\n"), .status = 2,
+       .err_has = {"orbits.txt: no line reads as an orbit of the comet, minor-planet or plain format\n"},
+       .out_lines = 0, .files = {old("out.csv")}, .args = {"orbits.txt", "--csv", "out.csv"}},
+      {.name = "ParentsOrbitFileMissing", .prog = P::parents, .status = 2,
+       .err_has = {"absent.txt: cannot open: No such file or directory\n"}, .out_lines = 0,
+       .files = {old("out.csv"), absent("absent.txt")}, .args = {"absent.txt", "--csv", "out.csv"}},
+      {.name = "ParentsFaultyLineOfTheList", .prog = P::parents, .prepare = orbit_file(PLAIN_HALLEY, LIST_LINE + "x\n"),
+       .status = 2,
+       .err_has = {"list.csv: line 2: 1 field where the list has 26\n",
+                   "1 faulty line of the list; 0 candidates among 1 shower\n"},
+       .out_lines = 4, .files = {line_count("m.csv", 1)}, .args = {"orbits.txt", "--list", "list.csv", "--matches", "m.csv"}},
+      {.name = "ParentsStandardOutputAppendedToTheOrbits", .prog = P::parents, .prepare = orbit_file(PLAIN_HALLEY),
+       .status = 2, .err_has = {"orbits.txt: the table on standard output would overwrite an orbit file\n"},
+       .out_lines = -1, .args = {"orbits.txt"}, .stdout_to = ">>orbits.txt"},
+      {.name = "ParentsCsvOntoTheCatalogue", .prog = P::parents, .catalogue = GEMINIDS, .prepare = orbit_file(PLAIN_HALLEY),
+       .status = 2, .err_has = {"showers.cat: the CSV file of the bodies would overwrite the catalogue\n"},
+       .out_lines = 0, .files = {old("m.csv")},
+       .args = {"orbits.txt", "--catalogue", "showers.cat", "--csv", "showers.cat", "--matches", "m.csv"}},
+      {.name = "ParentsWithoutOrbitFiles", .prog = P::parents, .status = 2, .err_has = {"missing operand: ORBITS...\n"},
+       .out_lines = 0, .files = {old("out.csv")}, .args = {"--csv", "out.csv"}},
+      {.name = "ParentsMoidLimitNotANumber", .prog = P::parents, .prepare = orbit_file(PLAIN_HALLEY), .status = 2,
+       .err_has = {"option '--max-moid' needs a number not below 0 (or inf), not 'x'\n"}, .out_lines = 0,
+       .files = {old("out.csv")}, .args = {"orbits.txt", "--max-moid", "x", "--csv", "out.csv"}},
+      {.name = "ParentsNegativeLimitOfD", .prog = P::parents, .prepare = orbit_file(PLAIN_HALLEY), .status = 2,
+       .err_has = {"option '--max-d' needs a number not below 0 (or inf), not '-1'\n"}, .out_lines = 0,
+       .args = {"orbits.txt", "--max-d", "-1"}},
+      {.name = "ParentsUnknownCriterion", .prog = P::parents, .prepare = orbit_file(PLAIN_HALLEY), .status = 2,
+       .err_has = {"option '--criterion' needs sh, d or h, not 'q'\n"}, .out_lines = 0,
+       .args = {"orbits.txt", "--criterion", "q"}},
+      {.name = "ParentsListAndCatalogueTogether", .prog = P::parents, .catalogue = GEMINIDS,
+       .prepare = orbit_file(PLAIN_HALLEY, LIST_LINE), .status = 2,
+       .err_has = {"options '--list' and '--catalogue' exclude each other\n"}, .out_lines = 0,
+       .args = {"orbits.txt", "--list", "list.csv", "--catalogue", "showers.cat"}},
+      {.name = "ParentsMatchesWithoutShowers", .prog = P::parents, .prepare = orbit_file(PLAIN_HALLEY), .status = 2,
+       .err_has = {"option '--matches' needs the showers to match against: '--list' or '--catalogue'\n"},
+       .out_lines = 0, .files = {old("m.csv")}, .args = {"orbits.txt", "--matches", "m.csv"}},
+      {.name = "ParentsCsvBeforeAnotherOption", .prog = P::parents, .prepare = orbit_file(PLAIN_HALLEY), .status = 2,
+       .err_has = {"option '--csv' needs a file name, not '--report'"}, .out_lines = 0,
+       .files = {absent("--report"), old("out.csv")}, .args = {"orbits.txt", "--csv", "--report", "r.html"}},
   };
 }
 
@@ -909,6 +1012,9 @@ void prepare(const bad_input& row, const fs::path& dir, const std::optional<std:
   const bool radiants = row.prog == program::radiants;
   if (row.prog == program::mdc_import) {
     write_file(dir / "out.cat", OLD);
+  } else if (row.prog == program::parents) {
+    write_file(dir / "out.csv", OLD);
+    write_file(dir / "m.csv", OLD);
   } else {
     write_file(dir / "out.tab", OLD);
     write_file(dir / "out.dev", OLD);
@@ -932,7 +1038,7 @@ std::map<std::string, std::string> outputs_in(const fs::path& dir) {
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     const std::string name = fs::relative(entry.path(), dir).string();
     if (entry.is_regular_file() && name != "inparams.rad" && name != "inparams.ele" && name != "showers.cat" &&
-        name != "list.csv") {
+        name != "list.csv" && name != "orbits.txt") {
       files[name] = read_file(entry.path());
     }
   }
@@ -949,7 +1055,7 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
   scratch_dir dir(row.name);
   prepare(row, dir.path, row.parameters, row.catalogue);
   std::vector<std::pair<std::string, std::string>> inputs;
-  for (const char* input : {"inparams.rad", "inparams.ele", "showers.cat", "list.csv"}) {
+  for (const char* input : {"inparams.rad", "inparams.ele", "showers.cat", "list.csv", "orbits.txt"}) {
     if (fs::is_regular_file(dir.path / input)) inputs.emplace_back(input, read_file(dir.path / input));
   }
   run_result r = run_with_stdout(row.prog, dir.path, row.stdout_mode, row.args, row.launcher, row.stdout_to,
@@ -985,7 +1091,7 @@ TEST_P(BadInput, EveryFaultReportedAndNothingLost) {
   const bool out_seen = row.stdout_to.empty()
                             ? row.stdout_mode == standard_output::file || row.stdout_mode == standard_output::appended
                             : row.stdout_to == "|";
-  if (out_seen && row.prog != program::mdc_import) {
+  if (out_seen && row.prog != program::mdc_import && row.prog != program::parents) {
     // The closing line appears on success only, and then as the last line.
     const bool closing = r.out.size() >= CLOSING.size() && r.out.compare(r.out.size() - CLOSING.size(), CLOSING.size(), CLOSING) == 0;
     EXPECT_EQ(closing, row.status == 0) << r.out.substr(0, 500);
