@@ -1,4 +1,4 @@
-"""showerkit: the computations of the meteor-shower programs `radiants` and `elements`.
+"""showerkit: the computations of the meteor-shower programs `radiants`, `elements` and `parents`.
 
 Every function calls the same compiled routines as the programs, so the same orbit or
 radiant gives the same bits. Array arguments accept anything numpy can convert (numbers,
@@ -21,6 +21,9 @@ Conventions (the programs'):
   columns (check_radiants, check_elements), where ``status`` is the shower's activity status
   in the published list and the last column is ``message`` (MESSAGE_COLUMN). The frames of
   read_catalogue and read_mdc_list have neither: a file's faults are warnings or exceptions.
+  The two frames of parents are the parents program's two CSV files, columns and all: one
+  row per body and node and one per candidate, its bodies' ``message`` a CSV column (None
+  for a body predicted in full).
 * Columns named as in the programs' CSV files hold numbers as float64 (a value that does not
   exist, such as a solution a method did not find: NaN) and texts as str (None where
   missing); integers and flags of the catalogue record as int64 and bool, and computed ones
@@ -65,6 +68,7 @@ __all__ = [
     "ecliptic_from_equatorial",
     "read_catalogue",
     "read_mdc_list",
+    "parents",
     "usable_cpus",
 ]
 
@@ -87,8 +91,9 @@ _ELEMENTS_TOLERANCES = {"tol_q": 0.05, "tol_e": 0.05, "tol_peri": 5.0, "tol_node
 
 
 class CatalogueWarning(UserWarning):
-    """What the reading of a catalogue, a parameter file or the published list passed over, as
-    the programs warn (mdc-import: the faulty lines it leaves out)."""
+    """What the reading of a catalogue, a parameter file, the published list or an orbit file
+    passed over, as the programs warn (mdc-import: the faulty lines it leaves out; parents:
+    the lines that are not an orbit and the bodies with impossible elements it skips)."""
 
 
 # ---- arguments -------------------------------------------------------------------------
@@ -158,7 +163,9 @@ def _index(args: tuple[Any, ...], n: int) -> pd.Index | None:
     return None
 
 
-def _frame(table: dict, index: pd.Index | None = None, status_column: str = STATUS_COLUMN) -> pd.DataFrame:
+def _frame(table: dict, index: pd.Index | None = None, status_column: str | None = STATUS_COLUMN) -> pd.DataFrame:
+    """A table of the compiled module as a DataFrame, with its status column under the name
+    given (None: without it, for tables whose own columns say why a row lacks values)."""
     data: dict[str, Any] = {}
     for name, (kind, values, mask) in zip(table["names"], table["columns"]):
         if mask is not None and kind == "integer":
@@ -172,9 +179,10 @@ def _frame(table: dict, index: pd.Index | None = None, status_column: str = STAT
             data[name] = values
         else:
             data[name] = values
-    if status_column in data:
-        raise RuntimeError(f"a computed column is named {status_column!r}, the name of the status column")
-    data[status_column] = table["status"]
+    if status_column is not None:
+        if status_column in data:
+            raise RuntimeError(f"a computed column is named {status_column!r}, the name of the status column")
+        data[status_column] = table["status"]
     return pd.DataFrame(data, index=index, copy=False)
 
 
@@ -640,6 +648,162 @@ def ecliptic_from_equatorial(ra, dec, *, ls=None, threads: int = 0) -> pd.DataFr
         arrays["ls"] = _real_array("ls", ls)
     _, f = _broadcast(**arrays)
     return _frame(_core.ecliptic(f["ra"], f["dec"], f.get("ls"), threads), _index(args, len(f["ra"])))
+
+
+# ---- the parents program's computation -------------------------------------------------
+
+_CRITERIA = ("sh", "d", "h")
+
+
+def _limit(name: str, value: Any) -> float:
+    """A limit as the parents program takes it: a real number not below 0, or inf."""
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{name} must be a real number, not {type(value).__name__}")
+    v = float(value)
+    if not v >= 0.0:
+        raise ValueError(f"{name} must be a number not below 0 (or inf), not {value!r}")
+    return v
+
+
+def _label_texts(index: pd.Index) -> list[str]:
+    return [str(v) for v in index.tolist()]
+
+
+def _orbit_frame_columns(orbits: pd.DataFrame) -> dict[str, Any]:
+    missing = [c for c in _ORBIT if c not in orbits.columns]
+    if missing:
+        raise ValueError(f"the orbits lack the column(s) {', '.join(missing)}")
+    n = len(orbits)
+    out: dict[str, Any] = {c: np.ascontiguousarray(_real_array(c, orbits[c])) for c in _ORBIT}
+    out["body"] = _identity_texts(orbits["body"]) if "body" in orbits.columns else _label_texts(orbits.index)
+    out["name"] = _identity_texts(orbits["name"]) if "name" in orbits.columns else [""] * n
+    out["row"] = _label_texts(orbits.index)
+    return out
+
+
+def _orbit_files(orbits: Any) -> list[str]:
+    paths = [orbits] if isinstance(orbits, (str, os.PathLike)) else orbits
+    if isinstance(paths, (bytes, pd.Series, np.ndarray)) or not isinstance(paths, (list, tuple)):
+        raise TypeError("orbits must be a DataFrame, the path of an orbit file or a list of paths, "
+                        f"not {type(orbits).__name__}")
+    files = []
+    for p in paths:
+        if not isinstance(p, (str, os.PathLike)):
+            raise TypeError(f"an orbit file is named by a str or os.PathLike, not {type(p).__name__}")
+        files.append(os.fspath(p))
+    if not files:
+        raise ValueError("orbits names no orbit file")
+    return files
+
+
+def parents(orbits, showers, *, max_moid: float = 0.2, max_d: float = 0.25, criterion: str = "sh",
+            threads: int = 0) -> tuple[pd.DataFrame, pd.DataFrame]:
+    """The showers comets and asteroids would give, and the known showers they may feed, as the parents program finds them.
+
+    For every body whose orbit comes within ``max_moid`` of the Earth's orbit: both closest
+    approaches of its orbit to the Earth's over the year 2000 and, for each of the orbit's
+    two nodes, the shower the six methods of the radiants program predict (Q, B, W, A, H, P;
+    the Q- and B-methods take the Earth when it stands at the node's heliocentric longitude,
+    W, A, H and P run exactly as in radiants), the node's prediction being the solution of
+    that node with the smallest change measure D. Then the body's orbit is set beside the
+    mean orbit of every known shower: a shower is a candidate when the D of ``criterion``
+    is at most ``max_d``, and the candidates of each shower are ranked over all bodies.
+
+    Parameters
+    ----------
+    orbits : DataFrame, path or list of paths
+        Orbit files, read as the program reads its operands, each file's format told from
+        its content: the Minor Planet Center's one-line comet elements (CometEls.txt), its
+        one-line minor-planet elements (NEA.txt, MPCORB.DAT; q = a(1 - e)) or a plain list
+        (a name, then q e peri node incl). Or a DataFrame with the columns ``q, e, peri,
+        node, incl`` (au; deg, heliocentric ecliptic J2000.0) and optionally ``body`` (the
+        designation; without it, the row's index label) and ``name``. Bodies whose elements
+        no orbit can have (q <= 0, e < 0, an angle outside 0..360 deg or an inclination
+        outside 0..180 deg; in a frame also an infinite q or e) are skipped with a warning,
+        as the program skips them.
+    showers : DataFrame or path
+        The known showers: a file holding the published list of all meteor showers (told by
+        its layout, and read by mdc-import's rules with no option given, as ``parents
+        --list`` reads it) or else a catalogue in the programs' own format (as ``parents
+        --catalogue``); or a DataFrame such as `read_mdc_list` or `read_catalogue` returns
+        (the columns ``iau, adno, ls, ra, dec, vg, q, e, peri, node, incl``; ``lp``, and the
+        shower's ``code`` and ``name``, are taken when present).
+    max_moid : float
+        Bodies whose orbit never comes this close to the Earth's orbit (au) are skipped:
+        they have no rows. ``float("inf")`` keeps every body.
+    max_d : float
+        The largest D of a candidate.
+    criterion : {"sh", "d", "h"}
+        The criterion that decides and ranks the candidates: Southworth and Hawkins' D_SH,
+        Drummond's D' or Jopek's D_H (see `dcrit`, `d_drummond`, `d_jopek`).
+    threads : int
+        Worker threads; 0: every usable CPU. The frames are the same for every count.
+
+    Returns
+    -------
+    (bodies, matches) : tuple of DataFrame
+        The two CSV files of the program (``--csv`` and ``--matches``), with exactly their
+        columns and values, bit for bit.
+
+        ``bodies``: two rows per body predicted, in the order of the files (or the frame),
+        one per node: ``body, name`` (designation and name; None where empty), ``q, e, peri,
+        node, incl`` its orbit, ``moid1, moid2`` the closest approach of the half of the
+        orbit after and before perihelion to the Earth's orbit (au; NaN when none within
+        100 au), ``node_k`` the node (1: the node the body reaches after perihelion, 2: the
+        one before it), ``method, solution`` the method letter and solution of the node's
+        prediction (``'-'`` and NA when no method reached the node), ``ls_pred, ra_pred,
+        dec_pred, vg_pred`` the predicted solar longitude, RA and DEC (deg, equatorial
+        J2000.0) and Vg (km/s), ``d_pred`` its change measure D, then for each method M and
+        solution s ``Ms_ls, Ms_ra, Ms_dec, Ms_vg, Ms_d`` as in the radiants CSV (both rows
+        of a body carry all its methods' solutions), and ``message``: the consistency check
+        that ended the body's prediction (its values are then NaN), None for the others.
+
+        ``matches``: one row per candidate, the candidates of each body in the order of
+        their ranking D: ``body, node_k`` (the node whose predicted solar longitude lies
+        nearer the shower's; a tie: 1), ``lp, iau, adno, code, name`` the shower (its LP,
+        or a catalogue's last integer), ``d_sh, d_d, d_h`` D_SH, D' and D_H between the
+        body's orbit and the shower's mean orbit, ``d_sh_adjusted`` D_SH between the orbit
+        the node's chosen method adjusted and the shower's, ``sep`` the great-circle angle
+        between the predicted and the catalogued radiant (deg), ``dls`` predicted minus
+        catalogue solar longitude in [-180, 180) deg, ``dvg`` predicted minus catalogue Vg
+        (km/s), ``rank`` the place of this body among all bodies' candidates of the shower
+        by the ranking D (1: the closest; of equal values the body read first).
+
+    Warns
+    -----
+    CatalogueWarning
+        In the program's words, as it writes them on standard error: each line of an orbit
+        file that is not an orbit of its format ("CometEls.txt: line 7: columns 31-39 (q):
+        ..."), each body skipped ("NEA.txt: line 9: (3200) Phaethon: e = -0.1 is below 0;
+        the body is skipped"; in a frame "row 9: ..."), the first 20 of each kind per file
+        and a count of the others; the faulty lines of the list and the catalogue's
+        warnings. The other lines are read and computed.
+
+    Raises
+    ------
+    FileFault
+        An orbit file, the list or the catalogue missing, unreadable, over 64 MiB, an orbit
+        file in none of the three formats, a catalogue value that is not a number.
+    """
+    threads = _threads(threads)
+    max_moid = _limit("max_moid", max_moid)
+    max_d = _limit("max_d", max_d)
+    if not isinstance(criterion, str):
+        raise TypeError(f"criterion must be a str, not {type(criterion).__name__}")
+    if criterion not in _CRITERIA:
+        raise ValueError(f"criterion must be one of {', '.join(_CRITERIA)}, not {criterion!r}")
+    orbit_arg = _orbit_frame_columns(orbits) if isinstance(orbits, pd.DataFrame) else _orbit_files(orbits)
+    if isinstance(showers, pd.DataFrame):
+        shower_arg: Any = _catalogue_arrays(showers)
+    elif isinstance(showers, (str, os.PathLike)):
+        shower_arg = os.fspath(showers)
+    else:
+        raise TypeError(f"showers must be a DataFrame or the path of the list or of a catalogue, "
+                        f"not {type(showers).__name__}")
+    bodies, matches, messages = _core.parents(orbit_arg, shower_arg, max_moid, max_d, criterion, threads)
+    for line in messages:
+        warnings.warn(line, CatalogueWarning, stacklevel=2)
+    return _frame(bodies, status_column=None), _frame(matches, status_column=None)
 
 
 # ---- files -------------------------------------------------------------------------------

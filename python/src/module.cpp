@@ -1,6 +1,7 @@
 // showerkit._core: the compiled half of the Python package. Every routine here takes
-// one-dimensional float64 (or int32) arrays of one length, already broadcast and checked by
-// the Python half (showerkit/__init__.py), copies them, releases the interpreter's lock,
+// one-dimensional float64 (or int32) arrays of one length (or the names of files to read),
+// already broadcast and checked by the Python half (showerkit/__init__.py), copies them,
+// releases the interpreter's lock,
 // computes every row on the worker threads with the very routines the programs call, and
 // returns its table (table.hpp) or array. The Python half turns the tables into data frames.
 
@@ -20,6 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "bodies/body_record.hpp"
+#include "bodies/designation.hpp"
+#include "bodies/element_check.hpp"
+#include "bodies/orbit_file.hpp"
 #include "common/calendar.hpp"
 #include "common/earth.hpp"
 #include "common/inputs.hpp"
@@ -27,13 +32,17 @@
 #include "common/records.hpp"
 #include "common/run_stop.hpp"
 #include "common/run_warnings.hpp"
+#include "common/textio_files.hpp"
+#include "common/textio_messages.hpp"
 #include "elements/report_rows.hpp"
 #include "elements/shower_compute.hpp"
 #include "geometry/dcrit_criteria.hpp"
 #include "geometry/earth_window.hpp"
 #include "geometry/geometry.hpp"
 #include "geometry/orbit_from_radiant.hpp"
+#include "matching/shower_match.hpp"
 #include "methods/prediction.hpp"
+#include "parents/body_outcome.hpp"
 #include "radiants/deviations.hpp"
 #include "radiants/radiants.hpp"
 #include "radiants/report_rows.hpp"
@@ -523,6 +532,215 @@ py::dict ecliptic_rows(const f64_array& ra, const f64_array& dec, const std::opt
   return table.to_python();
 }
 
+// ---- the parents program's computation ----
+
+// Messages of each kind shown per orbit file, as the parents program shows them; the others
+// are counted.
+constexpr std::size_t MESSAGES_SHOWN = run_warnings::DEFAULT_KEPT;
+
+// The messages of one list, in the parents program's words: the first ones as they stand,
+// then a count of the others ("NEA.txt: 3 lines that are not an orbit more, not shown (only
+// the first 20 are)"); source is the file's name as messages show it.
+void add_messages(std::vector<std::string>& out, const run_warnings& messages, const std::string& source,
+                  std::string_view one, std::string_view many) {
+  const std::vector<std::string> kept = messages.kept();
+  out.insert(out.end(), kept.begin(), kept.end());
+  if (messages.count() > kept.size()) {
+    out.push_back(source + ": " + textio::counted(messages.count() - kept.size(), one, many) +
+                  " more, not shown (only the first " + std::to_string(kept.size()) + " are)");
+  }
+}
+
+// The bodies of orbit files, read as the parents program reads its operands (format told from
+// each file's content), with the lines that are not an orbit and the bodies skipped.
+std::vector<bodies::body_record> bodies_of_files(const std::vector<std::string>& files,
+                                                 std::vector<std::string>& messages) {
+  std::vector<bodies::body_record> out;
+  for (const std::string& file : files) {
+    bodies::orbit_file_result r = bodies::read_orbit_file(file, std::nullopt, MESSAGES_SHOWN);
+    const std::string shown = textio::shown_name(file);
+    add_messages(messages, r.faults, shown, "line that is not an orbit", "lines that are not an orbit");
+    add_messages(messages, r.skipped, shown, "body with impossible elements", "bodies with impossible elements");
+    std::move(r.bodies.begin(), r.bodies.end(), std::back_inserter(out));
+  }
+  return out;
+}
+
+// The bodies of a frame's columns (designation, name, the five elements, and the row's label
+// for the messages), judged as the orbit files' readers judge theirs: a body whose elements no
+// orbit can have is skipped with the readers' message ("row 7: 2P: q = -1 au is not above 0;
+// the body is skipped"). An infinite q or e, which no orbit file can give, is skipped alike.
+std::vector<bodies::body_record> bodies_of_columns(const py::dict& c, std::vector<std::string>& messages) {
+  auto texts = [&](const char* name) { return c[name].cast<std::vector<std::string>>(); };
+  auto reals = [&](const char* name) { return copy(c[name].cast<f64_array>()); };
+  const std::vector<std::string> designation = texts("body"), name = texts("name"), row = texts("row");
+  const std::vector<double> q = reals("q"), e = reals("e"), peri = reals("peri"), node = reals("node"),
+                            incl = reals("incl");
+  const std::size_t n = common_length({designation.size(), name.size(), row.size(), q.size(), e.size(), peri.size(),
+                                       node.size(), incl.size()});
+  std::vector<bodies::body_record> out;
+  run_warnings skipped(MESSAGES_SHOWN);
+  for (std::size_t k = 0; k < n; ++k) {
+    bodies::body_record b;
+    b.format = bodies::orbit_format::plain;
+    b.designation = designation[k];
+    b.name = name[k];
+    b.line = k + 1;
+    b.orbit = orbit_elements{{q[k], e[k], peri[k], node[k], incl[k]}};
+    std::string problems = bodies::element_problems(b);
+    if (problems.empty()) {
+      // Only +inf passes the check (q above 0, e not below 0; every test fails for a NaN).
+      if (!std::isfinite(q[k])) problems = "q = inf au is not finite";
+      if (!std::isfinite(e[k])) problems += std::string(problems.empty() ? "" : "; ") + "e = inf is not finite";
+    }
+    if (!problems.empty()) {
+      skipped.add("row " + row[k] + ": " + bodies::full_name(b) + ": " + problems + "; the body is skipped");
+      continue;
+    }
+    out.push_back(std::move(b));
+  }
+  add_messages(messages, skipped, "the orbits", "body with impossible elements", "bodies with impossible elements");
+  return out;
+}
+
+// The known showers of a catalogue frame (catalogue_from), with the code and name it gives.
+parents::known_showers showers_of_columns(const py::dict& c) {
+  const catalogue_columns cat = catalogue_from(c);
+  parents::known_showers s;
+  s.from_list = !cat.identity.empty();
+  for (std::size_t k = 0; k < cat.size(); ++k) {
+    s.records.push_back(cat.record(k));
+    s.identity.push_back(cat.identity_of(k));
+  }
+  return s;
+}
+
+// The known showers of a file, read as parents --list reads the published list (mdc-import's
+// rules with no option given) when a line has the list's layout, otherwise as parents
+// --catalogue reads a catalogue; with the messages the program shows of the reading.
+parents::known_showers showers_of_file(const std::string& file, std::vector<std::string>& messages) {
+  parents::known_showers s;
+  s.file = file;
+  const std::string text = textio::read_input_file(file);
+  if (shower_list::has_list_layout(text)) {
+    s.from_list = true;
+    const std::string shown = textio::shown_name(file);
+    const shower_list::list_contents list =
+        shower_list::read_list_contents(shown, text, shower_list::list_rules{}, MESSAGES_SHOWN);
+    add_messages(messages, list.faults, shown, "faulty line", "faulty lines");
+    for (const shower_list::listed_solution& l : list.solutions) {
+      if (!l.record) continue;
+      s.records.push_back(*l.record);
+      s.identity.push_back({l.code, l.name, l.status, l.parent});
+    }
+    return s;
+  }
+  run_warnings warnings;
+  s.records = load_catalogue(file, warnings);
+  const std::vector<std::string> kept = warnings.kept();
+  messages.insert(messages.end(), kept.begin(), kept.end());
+  if (warnings.count() > kept.size()) {
+    messages.push_back(std::to_string(warnings.count()) + " warnings of the catalogue in all; only " +
+                       std::to_string(kept.size()) + " are shown");
+  }
+  s.identity.resize(s.records.size());
+  return s;
+}
+
+// Index of a column among names.
+std::size_t column_index(const std::vector<std::string>& names, const std::string& name) {
+  const auto at = std::find(names.begin(), names.end(), name);
+  if (at == names.end()) throw std::logic_error("no column named " + name);
+  return static_cast<std::size_t>(at - names.begin());
+}
+
+// The kinds of the bodies CSV columns, from a record of a node with a prediction.
+std::vector<column_kind> bodies_kinds() {
+  const bodies::body_record body;
+  parents::body_outcome o;
+  o.prediction.nodes[0] = prediction{};
+  return column_kinds(parents::body_csv_values(body, o, 1));
+}
+
+std::vector<column_kind> matches_kinds() {
+  const bodies::body_record body;
+  parents::known_showers showers;
+  showers.records.resize(1);
+  showers.identity.resize(1);
+  return column_kinds(parents::match_csv_values(body, shower_match{}, showers));
+}
+
+// What the parents program computes for orbit files (or a frame's orbits) and known showers
+// (a file, or a catalogue frame): the tables of its --csv and --matches files, and its
+// messages about the inputs.
+py::tuple parents_tables(const py::object& orbits, const py::object& showers, double max_moid, double max_d,
+                         const std::string& criterion_text, unsigned threads) {
+  const std::optional<met::criterion> ranked_by = criterion_by_name(criterion_text);
+  if (!ranked_by) throw py::value_error("criterion must be sh, d or h, not " + criterion_text);
+  if (!(max_moid >= 0) || !(max_d >= 0)) throw py::value_error("max_moid and max_d must be numbers not below 0");
+
+  std::vector<std::string> messages;
+  std::vector<bodies::body_record> bodies;
+  parents::known_showers known;
+  if (py::isinstance<py::dict>(orbits)) {
+    bodies = bodies_of_columns(orbits.cast<py::dict>(), messages);
+  } else {
+    const std::vector<std::string> files = orbits.cast<std::vector<std::string>>();
+    const py::gil_scoped_release nogil;
+    bodies = bodies_of_files(files, messages);
+  }
+  if (py::isinstance<py::dict>(showers)) {
+    known = showers_of_columns(showers.cast<py::dict>());
+  } else {
+    const std::string file = showers.cast<std::string>();
+    const py::gil_scoped_release nogil;
+    known = showers_of_file(file, messages);
+  }
+
+  const std::size_t n = bodies.size();
+  const std::vector<std::string> body_names = column_names(parents::bodies_csv_columns());
+  // The columns up to node_k exist in every row: plain integers; the later ones may be empty.
+  table_store body_rows(body_names, bodies_kinds(), 2 * n, column_index(body_names, "node_k") + 1);
+  std::vector<std::uint8_t> predicted(2 * n, 0);  // one byte per row: written by the workers
+  std::vector<std::vector<shower_match>> matches(n);
+  const std::vector<std::string> match_names = column_names(parents::matches_csv_columns());
+  const std::vector<column_kind> match_kinds = matches_kinds();
+  std::optional<table_store> match_rows;
+  {
+    const py::gil_scoped_release nogil;
+    const earth_window win = year_2000_window();
+    parents::body_settings settings;
+    settings.win = &win;
+    settings.showers = &known;
+    settings.max_moid_au = max_moid;
+    settings.match.max_d = max_d;
+    settings.match.ranked_by = *ranked_by;
+    parallel_for(n, threads, 1, [&](std::size_t k) {
+      parents::body_outcome o = parents::compute_body(bodies[k], settings);
+      if (o.beyond_moid) return;
+      for (int node = 1; node <= 2; ++node) {
+        const std::size_t row = 2 * k + static_cast<std::size_t>(node - 1);
+        body_rows.set_row(row, parents::body_csv_values(bodies[k], o, node).values());
+        predicted[row] = 1;
+      }
+      matches[k] = std::move(o.matches);
+    });
+    body_rows.keep_rows(predicted);
+
+    // The ranks count over every body; the candidates then in the order of the bodies, each
+    // body's by its ranking D, as the program writes them.
+    rank_matches(matches, known.records.size(), *ranked_by);
+    std::size_t candidates = 0;
+    for (const std::vector<shower_match>& m : matches) candidates += m.size();
+    match_rows.emplace(match_names, match_kinds, candidates, match_kinds.size());
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < n; ++k)
+      for (const shower_match& m : matches[k])
+        match_rows->set_row(j++, parents::match_csv_values(bodies[k], m, known).values());
+  }
+  return py::make_tuple(body_rows.to_python(), match_rows->to_python(), messages);
+}
+
 // ---- files ----
 
 py::dict catalogue_table(const std::vector<shower_record>& records) {
@@ -650,6 +868,8 @@ PYBIND11_MODULE(_core, m) {
   m.def("julian", &julian_dates, py::arg("year"), py::arg("month"), py::arg("day"), py::arg("threads"));
   m.def("calendar_date", &calendar_dates, py::arg("jd"), py::arg("threads"));
   m.def("ecliptic", &ecliptic_rows, py::arg("ra"), py::arg("dec"), no_ls, py::arg("threads"));
+  m.def("parents", &parents_tables, py::arg("orbits"), py::arg("showers"), py::arg("max_moid"), py::arg("max_d"),
+        py::arg("criterion"), py::arg("threads"));
   m.def("read_catalogue", &read_catalogue, py::arg("path"));
   m.def("read_mdc_list", &read_mdc_list, py::arg("path"), py::arg("accept_uncertain"), py::arg("derive_e"),
         py::arg("statuses"));

@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
@@ -77,6 +78,26 @@ void table_store::set_row(std::size_t k, std::span<const report::csv_value> fiel
         },
         fields[pick.empty() ? j : pick[j]]);
   }
+}
+
+void table_store::keep_rows(const std::vector<std::uint8_t>& keep) {
+  if (keep.size() != rows_) throw std::logic_error("a flag for every row is needed");
+  const std::size_t width = names_.size();
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < rows_; ++k) {
+    if (!keep[k]) continue;
+    if (kept != k) {
+      std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(k * width), width,
+                  cells_.begin() + static_cast<std::ptrdiff_t>(kept * width));
+      texts_[kept] = std::move(texts_[k]);
+      status_[kept] = std::move(status_[k]);
+    }
+    ++kept;
+  }
+  rows_ = kept;
+  cells_.resize(kept * width);
+  texts_.resize(kept);
+  status_.resize(kept);
 }
 
 py::dict table_store::to_python() const {

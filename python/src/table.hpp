@@ -39,6 +39,9 @@ class table_store {
   void set_row(std::size_t k, std::span<const report::csv_value> fields, std::span<const std::size_t> pick = {});
   // Why row k has no computed values (a failed consistency check, an input not a number).
   void set_status(std::size_t k, std::string status) { status_[k] = std::move(status); }
+  // Keeps the rows k with keep[k] != 0 (one flag per row), in their order, and drops the others:
+  // for a table whose rows are known only once every row has been computed.
+  void keep_rows(const std::vector<std::uint8_t>& keep);
 
   std::size_t rows() const { return rows_; }
   const std::vector<std::string>& names() const { return names_; }

@@ -29,8 +29,9 @@ GOLDEN = ROOT / "tests" / "golden" / "mdc"
 
 
 # The columns of the programs' CSV files that hold texts: the shower's identity in the
-# published list and the letter of the chosen method.
-TEXT_COLUMNS = ("code", "name", "status", "parent", "method")
+# published list, the letter of the chosen method, and in the files of parents the body's
+# designation and the message of a consistency check.
+TEXT_COLUMNS = ("code", "name", "status", "parent", "method", "body", "message")
 IDENTITY = ["code", "name", "status", "parent"]
 
 
