@@ -2,6 +2,8 @@
 
 #include "bodies/element_check.hpp"
 
+#include <limits>
+
 #include "common/textio_list.hpp"
 
 namespace met::bodies {
@@ -30,7 +32,9 @@ std::string element_problems(const body_record& body) {
       add(problems, "q = " + shortest_real(o[el::q]) + " au is not above 0");
     }
   }
+  if (o[el::q] == std::numeric_limits<double>::infinity()) add(problems, "q = inf au is not finite");
   if (!(o[el::e] >= 0.0)) add(problems, "e = " + shortest_real(o[el::e]) + " is below 0");
+  if (o[el::e] == std::numeric_limits<double>::infinity()) add(problems, "e = inf is not finite");
   struct angle {
     double value;
     double high;

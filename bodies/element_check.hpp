@@ -18,7 +18,8 @@ namespace met::bodies {
 // convention of a hyperbola, gives a positive q and is taken); e must not be below 0; the
 // argument of perihelion, the node and the mean anomaly must lie in 0..360 deg and the
 // inclination in 0..180 deg, both ends included (360 is what rounding a value just below
-// it to the file's decimals writes). A NaN fails every test.
+// it to the file's decimals writes). A NaN fails every test; an infinite q or e (which no
+// orbit file's reader gives, but a caller's own orbits may hold) is not finite.
 std::string element_problems(const body_record& body);
 
 }  // namespace met::bodies

@@ -17,7 +17,7 @@
 #include "common/textio.hpp"
 #include "common/textio_messages.hpp"
 #include "parents/body_outcome.hpp"
-#include "shower_list/list_showers.hpp"
+#include "parents/inputs.hpp"
 
 namespace met::parents {
 
@@ -50,9 +50,6 @@ constexpr std::string_view epilogue =
     "     clashes with an input, another output or standard output (nothing is then written);\n"
     "     an output that cannot be written to the end; a bad command line\n";
 
-// Messages of each kind shown per input file; the others are counted.
-constexpr std::size_t MESSAGES_SHOWN = run_warnings::DEFAULT_KEPT;
-
 void to_stderr(const std::string& text) {
   const std::string line =
       std::string(PROGRAM) + ": " + textio::hex_escaped(text, [](unsigned char c) { return c < 0x20 || c == 0x7f; }) +
@@ -60,14 +57,8 @@ void to_stderr(const std::string& text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// The messages of one list of a file, the first ones as they stand and a count of the others.
-void show_messages(const run_warnings& messages, const std::string& file, std::string_view one, std::string_view many) {
-  const std::vector<std::string> kept = messages.kept();
-  for (const std::string& line : kept) to_stderr(line);
-  if (messages.count() > kept.size()) {
-    to_stderr(textio::shown_name(file) + ": " + textio::counted(messages.count() - kept.size(), one, many) +
-              " more, not shown (only the first " + std::to_string(kept.size()) + " are)");
-  }
+void to_stderr(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) to_stderr(line);
 }
 
 // A number of the command line: a decimal number or "inf", not negative.
@@ -83,55 +74,13 @@ double limit_value(const std::string& option, const std::string& text) {
   return v;
 }
 
-struct orbit_inputs {
-  std::vector<bodies::body_record> bodies;
-  std::size_t faults = 0;   // lines that are no orbit of their file's format
-  std::size_t list_faults = 0;  // faulty lines of the published list
-  std::size_t skipped = 0;  // bodies with impossible elements
-};
-
-orbit_inputs read_orbits(const parents_settings& settings) {
-  orbit_inputs in;
-  for (const std::string& file : settings.orbit_files) {
-    bodies::orbit_file_result r = bodies::read_orbit_file(file, settings.format, MESSAGES_SHOWN);
-    show_messages(r.messages, file, "line not read or body skipped", "lines not read or bodies skipped");
-    in.faults += r.faults.count();
-    in.skipped += r.skipped.count();
-    std::move(r.bodies.begin(), r.bodies.end(), std::back_inserter(in.bodies));
-  }
+// The known showers asked for, their messages shown at once.
+std::optional<shower_inputs> read_showers(const parents_settings& settings) {
+  std::optional<shower_inputs> in;
+  if (settings.list_file) in = read_list_showers(*settings.list_file);
+  if (settings.catalogue_file) in = read_catalogue_showers(*settings.catalogue_file);
+  if (in) to_stderr(in->messages);
   return in;
-}
-
-// The usable solutions of the published list, by mdc-import's rules with no option given.
-known_showers read_list_showers(const std::string& file, std::size_t& faults) {
-  known_showers s;
-  s.file = file;
-  s.from_list = true;
-  const shower_list::list_contents list = shower_list::read_list_file(file, shower_list::list_rules{}, MESSAGES_SHOWN);
-  show_messages(list.faults, file, "faulty line", "faulty lines");
-  faults += list.faults.count();
-  for (const shower_list::listed_solution& l : list.solutions) {
-    if (!l.record) continue;
-    s.records.push_back(*l.record);
-    s.identity.push_back({l.code, l.name, l.status, l.parent});
-  }
-  return s;
-}
-
-std::optional<known_showers> read_showers(const parents_settings& settings, std::size_t& faults) {
-  if (settings.list_file) return read_list_showers(*settings.list_file, faults);
-  if (!settings.catalogue_file) return std::nullopt;
-  known_showers s;
-  s.file = *settings.catalogue_file;
-  run_warnings warnings;
-  s.records = load_catalogue(s.file, warnings);
-  for (const std::string& w : warnings.kept()) to_stderr(w);
-  if (warnings.count() > warnings.kept().size()) {
-    to_stderr(std::to_string(warnings.count()) + " warnings of the catalogue in all; only " +
-              std::to_string(warnings.kept().size()) + " are shown");
-  }
-  s.identity.resize(s.records.size());
-  return s;
 }
 
 // The run's outputs, opened together: the CSV files, then the report.
@@ -171,7 +120,7 @@ struct run_counts {
   std::size_t candidates = 0;
 };
 
-std::string summary(const parents_settings& settings, const orbit_inputs& in, const std::optional<known_showers>& showers,
+std::string summary(const parents_settings& settings, const orbit_inputs& in, const std::optional<shower_inputs>& showers,
                     const run_counts& n) {
   std::string s = textio::counted(in.bodies.size(), "body", "bodies") + " read from " +
                   textio::counted(settings.orbit_files.size(), "file", "files") + ": " +
@@ -183,10 +132,10 @@ std::string summary(const parents_settings& settings, const orbit_inputs& in, co
   s += ", " + std::to_string(n.stopped) + " ended by a consistency check";
   if (in.skipped) s += "; " + textio::counted(in.skipped, "body", "bodies") + " with impossible elements skipped";
   if (in.faults) s += "; " + textio::counted(in.faults, "line", "lines") + " of the orbit files not read";
-  if (in.list_faults) s += "; " + textio::counted(in.list_faults, "faulty line", "faulty lines") + " of the list";
   if (showers) {
+    if (showers->faults) s += "; " + textio::counted(showers->faults, "faulty line", "faulty lines") + " of the list";
     s += "; " + textio::counted(n.candidates, "candidate", "candidates") + " among " +
-         textio::counted(showers->records.size(), "shower", "showers");
+         textio::counted(showers->showers.records.size(), "shower", "showers");
   }
   return s;
 }
@@ -250,14 +199,16 @@ parents_settings settings_from(const command_line& given) {
 }
 
 int run_parents(const parents_settings& settings, run_warnings&) {
-  orbit_inputs in = read_orbits(settings);
-  const std::optional<known_showers> showers = read_showers(settings, in.list_faults);
+  const orbit_inputs in = read_orbit_files(settings.orbit_files, settings.format);
+  to_stderr(in.messages);
+  const std::optional<shower_inputs> shower_in = read_showers(settings);
+  const known_showers* showers = shower_in ? &shower_in->showers : nullptr;
   parents_files files(settings);
 
   const earth_window win = year_2000_window();
   body_settings bs;
   bs.win = &win;
-  bs.showers = showers ? &*showers : nullptr;
+  bs.showers = showers;
   bs.max_moid_au = settings.max_moid_au;
   bs.match = settings.match;
   bs.csv = files.csv != nullptr;
@@ -300,8 +251,8 @@ int run_parents(const parents_settings& settings, run_warnings&) {
     }
   }
   files.all.close_all();
-  to_stderr(summary(settings, in, showers, n));
-  return in.faults != 0 || in.list_faults != 0 ? EXIT_FILE_FAULT : 0;
+  to_stderr(summary(settings, in, shower_in, n));
+  return in.faults != 0 || (shower_in && shower_in->faults != 0) ? EXIT_FILE_FAULT : 0;
 }
 
 }  // namespace met::parents

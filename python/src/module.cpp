@@ -43,6 +43,7 @@
 #include "matching/shower_match.hpp"
 #include "methods/prediction.hpp"
 #include "parents/body_outcome.hpp"
+#include "parents/inputs.hpp"
 #include "radiants/deviations.hpp"
 #include "radiants/radiants.hpp"
 #include "radiants/report_rows.hpp"
@@ -534,38 +535,6 @@ py::dict ecliptic_rows(const f64_array& ra, const f64_array& dec, const std::opt
 
 // ---- the parents program's computation ----
 
-// Messages of each kind shown per orbit file, as the parents program shows them; the others
-// are counted.
-constexpr std::size_t MESSAGES_SHOWN = run_warnings::DEFAULT_KEPT;
-
-// The messages of one list, in the parents program's words: the first ones as they stand,
-// then a count of the others ("NEA.txt: 3 lines that are not an orbit more, not shown (only
-// the first 20 are)"); source is the file's name as messages show it.
-void add_messages(std::vector<std::string>& out, const run_warnings& messages, const std::string& source,
-                  std::string_view one, std::string_view many) {
-  const std::vector<std::string> kept = messages.kept();
-  out.insert(out.end(), kept.begin(), kept.end());
-  if (messages.count() > kept.size()) {
-    out.push_back(source + ": " + textio::counted(messages.count() - kept.size(), one, many) +
-                  " more, not shown (only the first " + std::to_string(kept.size()) + " are)");
-  }
-}
-
-// The bodies of orbit files, read as the parents program reads its operands (format told from
-// each file's content), with the lines that are not an orbit and the bodies skipped.
-std::vector<bodies::body_record> bodies_of_files(const std::vector<std::string>& files,
-                                                 std::vector<std::string>& messages) {
-  std::vector<bodies::body_record> out;
-  for (const std::string& file : files) {
-    bodies::orbit_file_result r = bodies::read_orbit_file(file, std::nullopt, MESSAGES_SHOWN);
-    const std::string shown = textio::shown_name(file);
-    add_messages(messages, r.faults, shown, "line that is not an orbit", "lines that are not an orbit");
-    add_messages(messages, r.skipped, shown, "body with impossible elements", "bodies with impossible elements");
-    std::move(r.bodies.begin(), r.bodies.end(), std::back_inserter(out));
-  }
-  return out;
-}
-
 // The bodies of a frame's columns (designation, name, the five elements, and the row's label
 // for the messages), judged as the orbit files' readers judge theirs: a body whose elements no
 // orbit can have is skipped with the readers' message ("row 7: 2P: q = -1 au is not above 0;
@@ -579,7 +548,7 @@ std::vector<bodies::body_record> bodies_of_columns(const py::dict& c, std::vecto
   const std::size_t n = common_length({designation.size(), name.size(), row.size(), q.size(), e.size(), peri.size(),
                                        node.size(), incl.size()});
   std::vector<bodies::body_record> out;
-  run_warnings skipped(MESSAGES_SHOWN);
+  run_warnings skipped;
   for (std::size_t k = 0; k < n; ++k) {
     bodies::body_record b;
     b.format = bodies::orbit_format::plain;
@@ -587,19 +556,14 @@ std::vector<bodies::body_record> bodies_of_columns(const py::dict& c, std::vecto
     b.name = name[k];
     b.line = k + 1;
     b.orbit = orbit_elements{{q[k], e[k], peri[k], node[k], incl[k]}};
-    std::string problems = bodies::element_problems(b);
-    if (problems.empty()) {
-      // Only +inf passes the check (q above 0, e not below 0; every test fails for a NaN).
-      if (!std::isfinite(q[k])) problems = "q = inf au is not finite";
-      if (!std::isfinite(e[k])) problems += std::string(problems.empty() ? "" : "; ") + "e = inf is not finite";
-    }
+    const std::string problems = bodies::element_problems(b);
     if (!problems.empty()) {
       skipped.add("row " + row[k] + ": " + bodies::full_name(b) + ": " + problems + "; the body is skipped");
       continue;
     }
     out.push_back(std::move(b));
   }
-  add_messages(messages, skipped, "the orbits", "body with impossible elements", "bodies with impossible elements");
+  parents::add_shown_messages(messages, skipped, "the orbits");
   return out;
 }
 
@@ -619,32 +583,11 @@ parents::known_showers showers_of_columns(const py::dict& c) {
 // rules with no option given) when a line has the list's layout, otherwise as parents
 // --catalogue reads a catalogue; with the messages the program shows of the reading.
 parents::known_showers showers_of_file(const std::string& file, std::vector<std::string>& messages) {
-  parents::known_showers s;
-  s.file = file;
-  const std::string text = textio::read_input_file(file);
-  if (shower_list::has_list_layout(text)) {
-    s.from_list = true;
-    const std::string shown = textio::shown_name(file);
-    const shower_list::list_contents list =
-        shower_list::read_list_contents(shown, text, shower_list::list_rules{}, MESSAGES_SHOWN);
-    add_messages(messages, list.faults, shown, "faulty line", "faulty lines");
-    for (const shower_list::listed_solution& l : list.solutions) {
-      if (!l.record) continue;
-      s.records.push_back(*l.record);
-      s.identity.push_back({l.code, l.name, l.status, l.parent});
-    }
-    return s;
-  }
-  run_warnings warnings;
-  s.records = load_catalogue(file, warnings);
-  const std::vector<std::string> kept = warnings.kept();
-  messages.insert(messages.end(), kept.begin(), kept.end());
-  if (warnings.count() > kept.size()) {
-    messages.push_back(std::to_string(warnings.count()) + " warnings of the catalogue in all; only " +
-                       std::to_string(kept.size()) + " are shown");
-  }
-  s.identity.resize(s.records.size());
-  return s;
+  parents::shower_inputs in = shower_list::has_list_layout(textio::read_input_file(file))
+                                  ? parents::read_list_showers(file)
+                                  : parents::read_catalogue_showers(file);
+  messages.insert(messages.end(), in.messages.begin(), in.messages.end());
+  return std::move(in.showers);
 }
 
 // Index of a column among names.
@@ -687,7 +630,9 @@ py::tuple parents_tables(const py::object& orbits, const py::object& showers, do
   } else {
     const std::vector<std::string> files = orbits.cast<std::vector<std::string>>();
     const py::gil_scoped_release nogil;
-    bodies = bodies_of_files(files, messages);
+    parents::orbit_inputs in = parents::read_orbit_files(files, std::nullopt);
+    messages = std::move(in.messages);
+    bodies = std::move(in.bodies);
   }
   if (py::isinstance<py::dict>(showers)) {
     known = showers_of_columns(showers.cast<py::dict>());

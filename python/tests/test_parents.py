@@ -205,7 +205,10 @@ def test_faulty_lines_are_warned_in_the_programs_words(work, tmp_path, monkeypat
     shutil.copy(work / "streamfulldata.csv", tmp_path)
     program = run_parents(tmp_path, ["faulty.txt"], ["--list", "streamfulldata.csv"])
     assert program["status"] == 2
-    assert len(program["messages"]) == 42 and program["messages"][20].startswith("faulty.txt: 3 lines")
+    # The first 20 in the order of the lines, then how many more there were.
+    assert len(program["messages"]) == 21
+    assert program["messages"][19] == "faulty.txt: line 20: field 5 (node): \"x\" is not a number"
+    assert program["messages"][20] == "faulty.txt: 24 more messages, not shown (only the first 20 are)"
     bodies, matches, messages = call(Path("faulty.txt"), "streamfulldata.csv")
     assert messages == program["messages"]
     assert_frame_is_csv(bodies, program["bodies"])
@@ -215,7 +218,7 @@ def test_faulty_lines_are_warned_in_the_programs_words(work, tmp_path, monkeypat
     empty, none, messages = call(many, tmp_path / "streamfulldata.csv")
     assert len(empty) == 0 and len(none) == 0 and list(empty.columns) == list(bodies.columns)
     assert messages[0] == "row 0: 0: q = -1 au is not above 0; the body is skipped"
-    assert messages[20:] == ["the orbits: 2 bodies with impossible elements more, not shown (only the first 20 are)"]
+    assert messages[20:] == ["the orbits: 2 more messages, not shown (only the first 20 are)"]
 
 
 def test_file_faults(work, tmp_path):
