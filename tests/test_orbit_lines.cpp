@@ -4,6 +4,8 @@
 // of MPCORB.DAT, the cap on kept messages) and the faults of whole files.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,6 +219,7 @@ TEST(OrbitLines, ImpossibleElements) {
        "a = 1.2 au and e = 1.3 give q = -0.36000000000000004 au, not above 0"},
       {{{0.0, 1.0, 213.4, 31.9, 9.8}}, 1.2, 10.0, "a = 1.2 au and e = 1 give q = 0 au, not above 0"},
       {{{-1.2 * (1 - 1.5), 1.5, 213.4, 31.9, 9.8}}, -1.2, 10.0, ""},  // a hyperbola written with a < 0
+      {{{INFINITY, INFINITY, 213.4, 31.9, 79.8}}, {}, {}, "q = inf au is not finite; e = inf is not finite"},
       {{{-0.5, -0.1, 400.0, 31.9, 79.8}},
        {},
        {},
