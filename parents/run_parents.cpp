@@ -18,6 +18,9 @@
 #include "common/textio_messages.hpp"
 #include "parents/body_outcome.hpp"
 #include "parents/inputs.hpp"
+#include "parents/parents_report.hpp"
+#include "project_version.hpp"
+#include "report/html.hpp"
 
 namespace met::parents {
 
@@ -218,6 +221,7 @@ int run_parents(const parents_settings& settings, run_warnings&) {
 
   const std::size_t count = in.bodies.size();
   std::vector<std::vector<shower_match>> matches(count);
+  std::vector<report_row> report_rows_kept;  // two compact rows per body, when a report is asked for
   run_counts n;
   const auto compute = [&](std::size_t k) { return compute_body(in.bodies[k], bs); };
   const auto take = [&](std::size_t k, body_outcome o) {
@@ -230,6 +234,8 @@ int run_parents(const parents_settings& settings, run_warnings&) {
     textio::write_stdout(o.table);
     if (files.csv) files.csv->write(o.csv);
     n.candidates += o.matches.size();
+    if (files.report)
+      for (report_row& r : report_rows(k, o)) report_rows_kept.push_back(std::move(r));
     matches[k] = std::move(o.matches);
   };
 
@@ -249,6 +255,28 @@ int run_parents(const parents_settings& settings, run_warnings&) {
       for (std::size_t k = 0; k < count; ++k)
         for (const shower_match& m : matches[k]) files.matches->write(match_csv_record(in.bodies[k], m, *showers));
     }
+  }
+  // The report, once the ranks are known.
+  if (files.report) {
+    parents_run_info info;
+    info.orbit_files = settings.orbit_files;
+    if (showers) {
+      info.showers_file = showers->file;
+      info.from_list = showers->from_list;
+      info.showers = showers->records.size();
+    }
+    info.max_moid_au = settings.max_moid_au;
+    info.match = settings.match;
+    info.bodies_read = in.bodies.size();
+    info.predicted = n.predicted;
+    info.beyond_moid = n.beyond_moid;
+    info.skipped = in.skipped;
+    info.stopped = n.stopped;
+    info.lines_not_read = in.faults;
+    info.candidates = n.candidates;
+    info.date = report::utc_timestamp();
+    info.program = std::string(PROGRAM) + " " + std::string(project_version);
+    files.report->write(parents_html(info, in.bodies, report_rows_kept, matches, showers));
   }
   files.all.close_all();
   to_stderr(summary(settings, in, shower_in, n));

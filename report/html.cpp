@@ -31,19 +31,26 @@ std::string incomplete_notice(std::size_t showers_done, const std::vector<std::s
   return s;
 }
 
-// The filters, the search, the pager and the empty table that the script fills; strong: the
-// filter offers the showers strong on the sky map.
-std::string showers_table_section(bool strong) {
-  return std::string("<section id=\"showers\"><h2>Showers</h2><div class=\"table-controls controls\">"
-                     "<label>show <select id=\"show\"><option value=\"all\">all showers</option>"
-                     "<option value=\"out\">out of tolerance</option>") +
-         (strong ? "<option value=\"strong\">strong on the charts</option>" : "") +
-         "</select></label> <label>find <input type=\"search\" id=\"find\" size=\"14\" "
-         "placeholder=\"IAU number, code or name\" aria-label=\"find a shower by IAU number, code or name\"></label> "
-         "<span id=\"shown\"></span> <span class=\"pager\"><button type=\"button\" id=\"prev\">\u2039 previous</button> "
-         "<span id=\"page\"></span> <button type=\"button\" id=\"next\">next \u203a</button></span></div>"
-         "<p class=\"note print-only\" id=\"print-note\"></p>"
-         "<div class=\"table-wrap\"><table id=\"table\"><thead></thead><tbody></tbody></table></div></section>\n";
+// The filters, the search, the pager and the empty table that the script fills.
+std::string showers_table_section(const report_page& page) {
+  std::vector<labelled_text> filters = page.filters;
+  if (filters.empty()) {
+    filters.push_back({"out", "out of tolerance"});
+    if (page.strong_filter) filters.push_back({"strong", "strong on the charts"});
+  }
+  std::string s = "<section id=\"showers\"><h2>" + escape_markup(page.table_title) +
+                  "</h2><div class=\"table-controls controls\"><label>show <select id=\"show\"><option value=\"all\">" +
+                  escape_markup(page.all_label) + "</option>";
+  for (const auto& [value, label] : filters)
+    s += "<option value=\"" + escape_markup(value) + "\">" + escape_markup(label) + "</option>";
+  const std::string hint = escape_markup(page.find_hint);
+  s += "</select></label> <label>find <input type=\"search\" id=\"find\" size=\"14\" placeholder=\"" + hint +
+       "\" aria-label=\"" + escape_markup(page.find_label) + "\"></label> "
+       "<span id=\"shown\"></span> <span class=\"pager\"><button type=\"button\" id=\"prev\">\u2039 previous</button> "
+       "<span id=\"page\"></span> <button type=\"button\" id=\"next\">next \u203a</button></span></div>"
+       "<p class=\"note print-only\" id=\"print-note\"></p>"
+       "<div class=\"table-wrap\"><table id=\"table\"><thead></thead><tbody></tbody></table></div></section>\n";
+  return s;
 }
 
 std::string glossary_section(const std::vector<labelled_text>& items) {
@@ -111,7 +118,7 @@ std::string html_page(const report_page& page) {
   if (page.stop) body += incomplete_notice(page.showers, *page.stop);
   body += "<section id=\"run\"><h2>Run</h2>" + settings_list(page.settings) + "</section>\n";
   body += page.sections;
-  body += showers_table_section(page.strong_filter);
+  body += showers_table_section(page);
   body += glossary_section(page.glossary);
   body += "<div id=\"tip\" role=\"tooltip\" hidden></div>";
 

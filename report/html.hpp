@@ -38,6 +38,14 @@ struct report_page {
   std::vector<labelled_text> settings;  // the run's settings (escaped)
   std::string sections;                 // markup of the program's own sections, between the run and the table
   bool strong_filter = false;           // the table's filter offers the showers strong on the sky map
+  // The table's heading, the choices of its filter besides "all" (value, label; empty: the
+  // showers out of tolerance, and the strong ones when strong_filter is set) and the hint of
+  // its search box. The script filters by the values the data's "filters" member names.
+  std::string table_title = "Showers";
+  std::string all_label = "all showers";
+  std::vector<labelled_text> filters;
+  std::string find_hint = "IAU number, code or name";
+  std::string find_label = "find a shower by IAU number, code or name";  // read aloud for the search box
   std::vector<labelled_text> glossary;  // terms and explanations (escaped), after the table
   std::string data_json;                // the report's data (report/table_data.hpp)
 };

@@ -18,20 +18,55 @@
   var marks = data.marks || [];
   var tipLayout = data.tip;
   var kind = data.kind;
+  // What the program says of its rows; each member has the shower catalogues' meaning when
+  // it is not given. How a row is named: parts [text before, key], those without a value left
+  // out, then its line in the catalogue when line is set.
+  var naming = data.naming || { parts: [['IAU ', 'iau'], [' ', 'code'], [' ', 'name'], [', AdNo ', 'adno']], line: true };
+  // The search: digits are looked up in the number keys alone when there are such keys;
+  // other text is a value of an exact key (any case), a part of a part key's value (any
+  // case) or, with candidates, a candidate's code or a part of its name.
+  var FIND = data.find || { number: ['iau'], exact: ['code'], part: ['name'] };
+  var NOUN = data.noun || ['shower', 'showers'];
+  // The rows the table's count names: marked with these mark bits, or with any flag.
+  var COUNTED = data.counted || { text: 'out of tolerance' };
+  // Choices of the table's filter that select by mark bits (besides 'out' and 'strong').
+  var FILTERS = data.filters || {};
+  function keySet(list) { var o = {}; list.forEach(function (k) { o[k] = 1; }); return o; }
+  var LONG = keySet(data.long || ['name', 'parent']);
+  // Candidates of a row: known showers (links.showers, their columns links.columns) each row
+  // is joined to on the map, as [shower, D, rank, separation], in the order of links.of.
+  var links = data.links || null;
+  var candOf = new Map();
+  var LC = {};
+  if (links) {
+    links.columns.forEach(function (k, i) { LC[k] = i; });
+    rows.forEach(function (r, i) { candOf.set(r, links.of[i] || []); });
+    links.showers.forEach(function (s) {
+      s.lowCode = s[LC.code] ? String(s[LC.code]).toLowerCase() : '';
+      s.lowName = s[LC.name] ? String(s[LC.name]).toLowerCase() : '';
+    });
+  }
+  function candidatesOf(r) { return candOf.get(r) || []; }
+  function candidateName(s) {
+    var t = 'IAU ' + s[LC.iau];
+    if (s[LC.code]) t += ' ' + s[LC.code];
+    if (s[LC.name]) t += ' ' + s[LC.name];
+    return t;
+  }
 
   function hasAnyValue(i) {
     for (var k = 0; k < rows.length; ++k) if (rows[k][i] !== null) return true;
     return false;
   }
-  var IDENTITY = { code: 1, name: 1, status: 1, parent: 1 };
-  // The table's columns: hidden ones and parts of the name no shower has are left out.
+  var IDENTITY = keySet(data.optional || ['code', 'name', 'status', 'parent']);
+  // The table's columns: hidden ones and optional ones no row has a value in are left out.
   var shownCols = [];
   cols.forEach(function (c, i) {
     if (c.hidden) return;
     if (IDENTITY[c.key] && !hasAnyValue(i)) return;
     shownCols.push(i);
   });
-  var STICKY = { line: 1, iau: 1, adno: 1, code: 1 };
+  var STICKY = keySet(data.sticky || ['line', 'iau', 'adno', 'code']);
 
   var state = { sortCol: -1, sortDir: 1, show: 'all', find: '', page: 0, selected: null, printing: false };
   var view = rows.slice();
@@ -50,6 +85,8 @@
     return v;
   }
 
+  function fixed(v, d) { return typeof v === 'number' ? v.toFixed(d) : String(v); }
+
   function numeric(v) {
     if (typeof v === 'number') return v;
     if (v === 'Infinity') return Infinity;
@@ -59,17 +96,24 @@
 
   // "IAU 4 GEM Geminids, AdNo 1", or "IAU 4, AdNo 1" without a name.
   function showerName(r) {
-    var s = 'IAU ' + r[col.iau];
-    if (col.code !== undefined && r[col.code]) s += ' ' + r[col.code];
-    if (col.name !== undefined && r[col.name]) s += ' ' + r[col.name];
-    return s + ', AdNo ' + r[col.adno];
+    var s = '';
+    naming.parts.forEach(function (p) {
+      var v = col[p[1]] !== undefined ? r[col[p[1]]] : null;
+      if (v !== null && v !== undefined && v !== '') s += p[0] + v;
+    });
+    return s;
   }
+  // The row's name with its line in the catalogue, where the rows have one.
+  function lineNote(r) { return naming.line ? ' (line ' + esc(r[col.line]) + ')' : ''; }
 
   // ---- Which showers are strong on the sky map (radiants), and the table's filter ----
 
   var strongBy = 'sep';
   var strongSep = data.sky ? data.sky.strong_sep : 0;
+  // Rows strong by their mark bits, where the program says so.
+  var strongMarks = data.sky && data.sky.strong ? data.sky.strong.marks : 0;
   function isStrong(r) {
+    if (strongMarks) return (r[MARKS] & strongMarks) !== 0;
     if (r[col.method] === '-') return false;
     if (strongBy === 'sep') return r[col.sep] !== null && r[col.sep] > strongSep;
     if (strongBy === 'ls') return (r[FLAGS] & 1) !== 0;
@@ -78,12 +122,26 @@
   }
 
   // Search: a number is an IAU number; other text is a code (any case) or part of a name.
+  function valueOf(r, key) {
+    var v = col[key] !== undefined ? r[col[key]] : null;
+    return v === null || v === undefined || v === '' ? null : String(v);
+  }
   function matchesFind(r, wanted) {
     if (wanted === '') return true;
-    if (/^\d+$/.test(wanted)) return String(r[col.iau]) === wanted;
+    if (FIND.number.length && /^\d+$/.test(wanted)) {
+      return FIND.number.some(function (k) { return valueOf(r, k) === wanted; });
+    }
     var w = wanted.toLowerCase();
-    if (col.code !== undefined && r[col.code] && String(r[col.code]).toLowerCase() === w) return true;
-    if (col.name !== undefined && r[col.name] && String(r[col.name]).toLowerCase().indexOf(w) >= 0) return true;
+    var k, v;
+    for (k = 0; k < FIND.exact.length; ++k) if ((v = valueOf(r, FIND.exact[k])) !== null && v.toLowerCase() === w) return true;
+    for (k = 0; k < FIND.part.length; ++k) if ((v = valueOf(r, FIND.part[k])) !== null && v.toLowerCase().indexOf(w) >= 0) return true;
+    if (FIND.candidates && links) {
+      var cl = candidatesOf(r);
+      for (k = 0; k < cl.length; ++k) {
+        var s = links.showers[cl[k][0]];
+        if (s.lowCode === w || (s.lowName && s.lowName.indexOf(w) >= 0)) return true;
+      }
+    }
     return false;
   }
 
@@ -113,6 +171,8 @@
     view = rows.filter(function (r) {
       if (state.show === 'out' && r[FLAGS] === 0) return false;
       if (state.show === 'strong' && !isStrong(r)) return false;
+      var f = FILTERS[state.show];
+      if (f && (r[MARKS] & f.marks) === 0) return false;
       return matchesFind(r, wanted);
     });
     if (state.sortCol >= 0) view.sort(compare);
@@ -139,7 +199,7 @@
     shownCols.forEach(function (i) {
       var c = cols[i];
       var sort = i === state.sortCol ? (state.sortDir > 0 ? 'ascending' : 'descending') : 'none';
-      var cls = cellClass(c, i) + (c.key === 'name' || c.key === 'parent' ? ' name' : '');
+      var cls = cellClass(c, i) + (LONG[c.key] ? ' name' : '');
       html += '<th scope="col" tabindex="0" class="' + cls + '" data-col="' + i + '" aria-sort="' + sort +
         '" title="' + esc(c.title) + '">' + esc(c.label) + '</th>';
     });
@@ -152,7 +212,7 @@
     var c = cols[i];
     var cls = (c.dec < 0 && typeof r[i] === 'string' ? 'text' : 'num') + cellClass(c, i);
     var title = '';
-    if (c.key === 'name' || c.key === 'parent') {
+    if (LONG[c.key]) {
       cls += ' name' + (c.key === 'parent' ? ' parent' : '');
       if (r[i]) title = r[i];
     }
@@ -200,15 +260,16 @@
     tbody.innerHTML = html;
     var pages = Math.max(1, Math.ceil(view.length / PAGE_SIZE));
     var outCount = 0;
-    view.forEach(function (r) { if (r[FLAGS] !== 0) ++outCount; });
-    document.getElementById('shown').textContent = view.length === 0 ? 'no shower shown' :
-      'showers ' + (start + 1) + '\u2013' + end + ' of ' + view.length + ' shown (' + outCount + ' out of tolerance)';
+    if (COUNTED.marks) view.forEach(function (r) { if ((r[MARKS] & COUNTED.marks) !== 0) ++outCount; });
+    else view.forEach(function (r) { if (r[FLAGS] !== 0) ++outCount; });
+    document.getElementById('shown').textContent = view.length === 0 ? 'no ' + NOUN[0] + ' shown' :
+      NOUN[1] + ' ' + (start + 1) + '\u2013' + end + ' of ' + view.length + ' shown (' + outCount + ' ' + COUNTED.text + ')';
     document.getElementById('page').textContent = 'page ' + (state.page + 1) + ' of ' + pages;
     document.getElementById('prev').disabled = state.page === 0;
     document.getElementById('next').disabled = state.page >= pages - 1;
     document.getElementById('print-note').textContent = end < view.length ?
-      'This printout holds the first ' + end + ' of the ' + view.length + ' showers of the table; the CSV file holds them all.' :
-      'All ' + view.length + ' showers of the table' + (view.length < rows.length ? ' (as filtered)' : '') + '.';
+      'This printout holds the first ' + end + ' of the ' + view.length + ' ' + NOUN[1] + ' of the table; the CSV file holds them all.' :
+      'All ' + view.length + ' ' + NOUN[1] + ' of the table' + (view.length < rows.length ? ' (as filtered)' : '') + '.';
     placeSticky();
   }
 
@@ -273,7 +334,7 @@
     document.querySelectorAll('.selected-note').forEach(function (note) {
       // One line whatever the name's length, so that the page below does not move.
       note.innerHTML = r ? '<span class="what" title="' + esc(showerName(r)) + '">Highlighted: <b>' + esc(showerName(r)) +
-        '</b> (line ' + esc(line) + ')' + (k >= 0 ? '' : ' <i>not in the table\'s filter</i>') + '<\/span>' +
+        '</b>' + lineNote(r) + (k >= 0 ? '' : ' <i>not in the table\'s filter</i>') + '<\/span>' +
         (k >= 0 ? '<button type="button" class="to-row">show in table</button>' : '') +
         '<button type="button" class="unselect">clear</button>' : '';
     });
@@ -301,7 +362,7 @@
   var tip = document.getElementById('tip');
 
   function tipHtml(r) {
-    var html = '<b>' + esc(showerName(r)) + '</b> (line ' + esc(r[col.line]) + ')';
+    var html = '<b>' + esc(showerName(r)) + '</b>' + lineNote(r);
     tipLayout.lines.forEach(function (l) {
       var i = col[l[1]];
       var c = cols[i];
@@ -331,7 +392,22 @@
       });
       html += '</tr>';
     });
-    return html + '</table>';
+    html += '</table>';
+    // The row's candidates, the first few of them.
+    var cl = tipLayout.candidates ? candidatesOf(r) : [];
+    if (cl.length) {
+      html += '<table><tr><th>' + esc(cl.length === 1 ? '1 candidate' : cl.length + ' candidates') + '</th><th>LS</th><th>RA</th>' +
+        '<th>DEC</th><th>Vg</th><th>D</th><th>rank</th><th>sep</th></tr>';
+      cl.slice(0, tipLayout.candidates).forEach(function (cd) {
+        var s = links.showers[cd[0]];
+        html += '<tr><td>' + esc(candidateName(s)) + '</td>';
+        [s[LC.ls], s[LC.ra], s[LC.dec], s[LC.vg]].forEach(function (v) { html += '<td>' + esc(fixed(v, 2)) + '</td>'; });
+        html += '<td>' + esc(fixed(cd[1], 4)) + '</td><td>' + esc(cd[2]) + '</td><td>' + esc(fixed(cd[3], 2)) + '</td></tr>';
+      });
+      if (cl.length > tipLayout.candidates) html += '<tr><td colspan="8">and ' + (cl.length - tipLayout.candidates) + ' more</td></tr>';
+      html += '</table>';
+    }
+    return html;
   }
 
   function placeTip(x0, y0) {
@@ -970,11 +1046,18 @@
   // The n showers of these whose radiants lie farthest apart, the farthest first (ties by
   // catalogue line), picked in one pass: sorting tens of thousands of showers on every
   // redraw for fifteen of them would cost more than the rest of the labelling.
-  function farthestApart(list, n) {
-    var before = function (x, y) { return x[col.sep] > y[col.sep] || (x[col.sep] === y[col.sep] && x[col.line] < y[col.line]); };
+  // The program may label by another key: spec {key, order (1: the smallest first, -1: the
+  // largest), marks (only rows with these mark bits), n}.
+  function farthestApart(list, n, spec) {
+    var key = spec ? col[spec.key] : col.sep;
+    var down = !spec || spec.order < 0;
+    var need = spec && spec.marks ? spec.marks : 0;
+    var before = function (x, y) {
+      return (down ? x[key] > y[key] : x[key] < y[key]) || (x[key] === y[key] && x[col.line] < y[col.line]);
+    };
     var top = [];
     list.forEach(function (r) {
-      if (r[col.sep] === null || (top.length === n && !before(r, top[n - 1]))) return;
+      if (r[key] === null || (need && (r[MARKS] & need) === 0) || (top.length === n && !before(r, top[n - 1]))) return;
       var k = top.length < n ? top.length : n - 1;
       while (k > 0 && before(r, top[k - 1])) { top[k] = top[k - 1]; --k; }
       top[k] = r;
@@ -985,9 +1068,22 @@
   function skyMapSpec(sky) {
     var RAD = Math.PI / 180;
     var SQ2 = Math.SQRT2;
-    var opts = { frame: 'sun', projection: 'hammer', colour: 'method' };
-    var sepValues = rows.map(function (r) { return r[col.sep]; }).filter(function (v) { return typeof v === 'number'; }).sort(function (a, b) { return a - b; });
-    var sepTop = Math.max(2 * sky.strong_sep, sepValues.length ? sepValues[Math.floor(0.95 * (sepValues.length - 1))] : 1, 1);
+    var opts = { frame: 'sun', projection: 'hammer', colour: sky.colour || 'method' };
+    // Two ways to draw a row: a pair of radiants joined by a line (the catalogue's ring and
+    // the predicted shape), or, where the program gives each row's point and the data its
+    // candidates, the row's radiant joined to the catalogued radiants of its candidates.
+    var linked = Boolean(sky.point && links);
+    var scales = sky.scales;
+    if (!scales) {
+      var sepValues = rows.map(function (r) { return r[col.sep]; }).filter(function (v) { return typeof v === 'number'; }).sort(function (a, b) { return a - b; });
+      var sepTop = Math.max(2 * sky.strong_sep, sepValues.length ? sepValues[Math.floor(0.95 * (sepValues.length - 1))] : 1, 1);
+      scales = {
+        vg: { key: 'vg', lo: 10, hi: 72, title: 'catalogue Vg (km/s)', dec: 0 },
+        sep: { key: 'sep', lo: 0, hi: sepTop, title: 'separation (deg)', dec: 1 }
+      };
+    }
+    var strongText = sky.strong ? sky.strong.text : 'strong';
+    var faintText = sky.strong ? sky.strong.faint : 'faint';
 
     // Projections onto [-180, 180] x [-90, 90], longitude relative to the centre growing to the left.
     var PROJ = {
@@ -1011,8 +1107,16 @@
     function rel(lon) { return ((lon - centre() + 180) % 360 + 360) % 360 - 180; }
     function wrapSpan(d) { return ((d + 180) % 360 + 360) % 360 - 180; }
     function coords(r) {
+      if (linked) {
+        var k = sky.point[opts.frame];
+        return [r[col[k[0]]], r[col[k[1]]]];
+      }
       if (opts.frame === 'sun') return [r[col.lam], r[col.beta], r[col.lam_pred], r[col.beta_pred]];
       return [r[col.ra], r[col.dec], r[col.ra_pred], r[col.dec_pred]];
+    }
+    // A candidate shower's catalogued radiant in the frame shown.
+    function showerCoords(s) {
+      return opts.frame === 'sun' ? [s[LC.lam], s[LC.beta]] : [s[LC.ra], s[LC.dec]];
     }
 
     // Pixel of a relative longitude and latitude, before zoom.
@@ -1058,9 +1162,18 @@
       t = Math.round(Math.max(0, Math.min(1, t)) * 32) / 32;  // 33 steps, so markers of one colour draw together
       return viridis(pal.dark ? t : 1 - t);
     }
+    // A value on the scale chosen, from 0 at its low end to 1 at its high end, reversed
+    // where the small values are those that stand out (a small MOID, a small D).
+    function onScale(sc, v) {
+      var t = (v - sc.lo) / (sc.hi - sc.lo);
+      return sc.reverse ? 1 - t : t;
+    }
     function colourOf(r, pal) {
-      if (opts.colour === 'vg') return scaled((r[col.vg] - 10) / 62, pal);
-      if (opts.colour === 'sep') return r[col.sep] === null ? pal.none : scaled(r[col.sep] / sepTop, pal);
+      var sc = scales[opts.colour];
+      if (sc) {
+        var v = r[col[sc.key]];
+        return typeof v === 'number' ? scaled(onScale(sc, v), pal) : pal.none;
+      }
       return pal.method[String(r[col.method]).charAt(0)] || pal.none;
     }
 
@@ -1072,23 +1185,31 @@
           drawShape(p, SHAPES[m], x + 6, y, 4.2, { fill: opts.colour === 'method' ? pal.method[m] : pal.muted, stroke: pal.fg, width: 0.8 });
         } });
       });
-      items.push({ text: 'catalogue radiant', draw: function (p, x, y) { p.circle(x + 6, y, 4, { fill: pal.ringFill, stroke: pal.ring, width: 1.3 }); } });
-      items.push({ text: 'strong', w: 30, draw: function (p, x, y) {
+      if (linked) {
+        items.push({ text: 'candidate\'s catalogued radiant', w: 30, draw: function (p, x, y) {
+          p.path([[x, y], [x + 14, y]], { stroke: pal.ring, width: 1, strokeAlpha: 0.6 });
+          p.circle(x + 20, y, 3.4, { stroke: pal.ring, width: 1.1 });
+        } });
+      } else {
+        items.push({ text: 'catalogue radiant', draw: function (p, x, y) { p.circle(x + 6, y, 4, { fill: pal.ringFill, stroke: pal.ring, width: 1.3 }); } });
+      }
+      items.push({ text: strongText, w: 30, draw: function (p, x, y) {
         p.path([[x, y], [x + 14, y]], { stroke: pal.fg, width: 1.8 });
         drawShape(p, 'disc', x + 20, y, 4.2, { fill: pal.method.P, stroke: pal.fg, width: 1.2 });
       } });
-      items.push({ text: 'faint', w: 30, draw: function (p, x, y) {
+      items.push({ text: faintText, w: 30, draw: function (p, x, y) {
         p.path([[x, y], [x + 14, y]], { stroke: pal.method.P, width: 1, strokeAlpha: 0.45 });
         drawShape(p, 'disc', x + 20, y, 3.4, { fill: pal.method.P, fillAlpha: 0.45 });
       } });
-      items.push({ text: 'no solution', draw: function (p, x, y) { p.circle(x + 6, y, 3.4, { stroke: pal.none, width: 1 }); } });
-      if (opts.colour !== 'method') {
-        var top = opts.colour === 'vg' ? 72 : sepTop;
-        var lo = opts.colour === 'vg' ? 10 : 0;
-        var title = opts.colour === 'vg' ? 'catalogue Vg (km/s)' : 'separation (deg)';
+      if (!linked) items.push({ text: 'no solution', draw: function (p, x, y) { p.circle(x + 6, y, 3.4, { stroke: pal.none, width: 1 }); } });
+      var sc = scales[opts.colour];
+      if (sc) {
+        var top = sc.hi;
+        var lo = sc.lo;
+        var title = sc.title;
         items.push({ text: title, w: 186, draw: function (p, x, y) {
           var stops = [];
-          for (var k = 0; k <= 10; ++k) stops.push([k / 10, scaled(k / 10, pal)]);
+          for (var k = 0; k <= 10; ++k) stops.push([k / 10, scaled(sc.reverse ? 1 - k / 10 : k / 10, pal)]);
           p.gradient(x, y - 5, 150, 10, stops);
           p.colourBar = [x, y - 5, 150, 10];
           p.rect(x, y - 5, 150, 10, { stroke: pal.frame, width: 0.8 });
@@ -1099,14 +1220,129 @@
             p.path([[tx, y - 5], [tx, y - 8]], { stroke: pal.fg, width: 1 });
             p.text(tx, y - 10, v.toFixed(t.decimals), { fill: pal.muted, size: 10, anchor: 'middle' });
           });
-          p.text(x + 154, y + 4, '\u2265' + top.toFixed(opts.colour === 'sep' ? 1 : 0), { fill: pal.muted, size: 10 });
+          p.text(x + 154, y + 4, '\u2265' + top.toFixed(sc.dec), { fill: pal.muted, size: 10 });
         } });
       }
       return items;
     }
 
+    // The pairs of radiants of the rows the table's filter selects: without a prediction,
+    // faint, strong.
+    function drawPairs(p, fig, pal) {
+      var layers = [[], [], []];
+      view.forEach(function (r) {
+        var c = coords(r);
+        if (typeof c[0] !== 'number' || typeof c[1] !== 'number') return;
+        var predicted = typeof c[2] === 'number' && typeof c[3] === 'number';
+        layers[!predicted ? 0 : isStrong(r) ? 2 : 1].push(r);
+      });
+      var drawn = 0, strong = layers[2].length;
+      var batches = new Batches();
+      layers.forEach(function (layer, li) {
+        var faint = li === 1;
+        var alpha = faint ? 0.45 : 1;
+        // A faint ring is an outline alone: with tens of thousands of showers every fill counts.
+        var ringStyle = faint ? { stroke: pal.ring, width: 0.9, strokeAlpha: alpha } : { fill: pal.ringFill, stroke: pal.fg, width: 1.3 };
+        layer.forEach(function (r) {
+          var c = coords(r);
+          var a = spix(fig, rel(c[0]), c[1]);
+          ++drawn;
+          fig.hits.push(a[0], a[1], r[col.line]);
+          if (li === 0) {
+            batches.add(0, 'none', { stroke: pal.none, width: 1, strokeAlpha: 0.8 }, shapeItem('disc', a[0], a[1], 3));
+            return;
+          }
+          var colour = colourOf(r, pal);
+          var shape = SHAPES[String(r[col.method]).charAt(0)] || 'disc';
+          var b2 = spix(fig, rel(c[2]), c[3]);
+          var joinStyle = { stroke: colour, width: faint ? 1 : 1.7, strokeAlpha: alpha };
+          // A join shorter than the markers it joins is hidden under them: not drawn.
+          var dx = b2[0] - a[0], dy = b2[1] - a[1];
+          if (dx * dx + dy * dy > 16) {
+            pathPieces(fig, c[0], c[1], c[2], c[3], a, b2).forEach(function (piece) {
+              batches.add(10 * li + 1, 'j' + li + colour, joinStyle, { pts: piece });
+            });
+          }
+          batches.add(10 * li + 2, 'r' + li, ringStyle, shapeItem('disc', a[0], a[1], faint ? 2.6 : 3.2));
+          batches.add(10 * li + 3, 's' + li + shape + colour, faint ? { fill: colour, fillAlpha: alpha } : { fill: colour, stroke: pal.fg, width: 1 },
+            shapeItem(shape, b2[0], b2[1], faint ? 3 : 3.8));
+          fig.hits.push(b2[0], b2[1], r[col.line]);
+        });
+      });
+      batches.draw(p);
+      // Labels: the shown showers whose radiants lie farthest apart.
+      var labelled = farthestApart(layers[1].concat(layers[2]), 15, sky.label);
+      var labels = [];
+      labelled.forEach(function (r) {
+        var c = coords(r);
+        var q = spix(fig, rel(c[2]), c[3]);
+        var text = (col.code !== undefined && r[col.code]) ? String(r[col.code]) : String(r[col.iau]);
+        labels.push(text);
+        p.text(q[0] + 6, q[1] - 6, text, { fill: pal.fg, size: 11, bold: true, halo: pal.bg });
+      });
+      return { drawn: drawn, strong: strong, labels: labels };
+    }
+
+    // The radiants of the rows the table's filter selects, faint without a candidate and
+    // strong with one, each joined to the catalogued radiants of its candidates (faint rings,
+    // each shower's drawn once).
+    function drawLinked(p, fig, pal) {
+      var layers = [[], []];
+      view.forEach(function (r) {
+        var c = coords(r);
+        if (typeof c[0] !== 'number' || typeof c[1] !== 'number') return;
+        layers[isStrong(r) ? 1 : 0].push(r);
+      });
+      var out = { drawn: 0, strong: layers[1].length, links: 0, rings: 0, labels: [] };
+      var batches = new Batches();
+      var ringed = new Uint8Array(links.showers.length);
+      var ringStyle = { stroke: pal.ring, width: 0.9, strokeAlpha: 0.7 };
+      layers.forEach(function (layer, li) {
+        var faint = li === 0;
+        layer.forEach(function (r) {
+          var c = coords(r);
+          var a = spix(fig, rel(c[0]), c[1]);
+          ++out.drawn;
+          fig.hits.push(a[0], a[1], r[col.line]);
+          var colour = colourOf(r, pal);
+          var shape = SHAPES[String(r[col.method]).charAt(0)] || 'disc';
+          var cl = candidatesOf(r);
+          for (var k = 0; k < cl.length; ++k) {
+            var s = links.showers[cl[k][0]];
+            var sc = showerCoords(s);
+            var b = spix(fig, rel(sc[0]), sc[1]);
+            ++out.links;
+            if (!ringed[cl[k][0]]) {
+              ringed[cl[k][0]] = 1;
+              ++out.rings;
+              batches.add(2, 'ring', ringStyle, shapeItem('disc', b[0], b[1], 3));
+            }
+            // A join shorter than the markers it joins is hidden under them: not drawn.
+            var dx = b[0] - a[0], dy = b[1] - a[1];
+            if (dx * dx + dy * dy > 16) {
+              pathPieces(fig, c[0], c[1], sc[0], sc[1], a, b).forEach(function (piece) {
+                batches.add(1, 'j' + colour, { stroke: colour, width: 1, strokeAlpha: 0.35 }, { pts: piece });
+              });
+            }
+          }
+          batches.add(faint ? 3 : 4, 's' + li + shape + colour, faint ? { fill: colour, fillAlpha: 0.45 } : { fill: colour, stroke: pal.fg, width: 0.8 },
+            shapeItem(shape, a[0], a[1], faint ? 3 : 3.8));
+        });
+      });
+      batches.draw(p);
+      var spec = sky.label || {};
+      farthestApart(layers[0].concat(layers[1]), spec.n || 15, sky.label).forEach(function (r) {
+        var c = coords(r);
+        var q = spix(fig, rel(c[0]), c[1]);
+        var text = (spec.text || ['code']).map(function (k) { return valueOf(r, k); }).filter(function (v) { return v !== null; }).join(' ');
+        out.labels.push(text);
+        p.text(q[0] + 6, q[1] - 6, text, { fill: pal.fg, size: 11, bold: true, halo: pal.bg });
+      });
+      return out;
+    }
+
     var spec = {
-      label: 'Sky map of the catalogue and predicted radiants',
+      label: sky.label_text || 'Sky map of the catalogue and predicted radiants',
       opts: opts,
       layout: function (w) {
         var left = 52, right = 18, top = 30, bottom = 52;
@@ -1164,58 +1400,14 @@
             p.path([[q[0], q[1] - 5], [q[0], q[1] + 5]], { stroke: pal.fg, width: 1.2 });
           });
         }
-        // Markers of the showers the table's filter selects: without a prediction, faint, strong.
-        var layers = [[], [], []];
-        view.forEach(function (r) {
-          var c = coords(r);
-          if (typeof c[0] !== 'number' || typeof c[1] !== 'number') return;
-          var predicted = typeof c[2] === 'number' && typeof c[3] === 'number';
-          layers[!predicted ? 0 : isStrong(r) ? 2 : 1].push(r);
-        });
-        var drawn = 0, strong = layers[2].length;
-        var batches = new Batches();
-        layers.forEach(function (layer, li) {
-          var faint = li === 1;
-          var alpha = faint ? 0.45 : 1;
-          // A faint ring is an outline alone: with tens of thousands of showers every fill counts.
-          var ringStyle = faint ? { stroke: pal.ring, width: 0.9, strokeAlpha: alpha } : { fill: pal.ringFill, stroke: pal.fg, width: 1.3 };
-          layer.forEach(function (r) {
-            var c = coords(r);
-            var a = spix(fig, rel(c[0]), c[1]);
-            ++drawn;
-            fig.hits.push(a[0], a[1], r[col.line]);
-            if (li === 0) {
-              batches.add(0, 'none', { stroke: pal.none, width: 1, strokeAlpha: 0.8 }, shapeItem('disc', a[0], a[1], 3));
-              return;
-            }
-            var colour = colourOf(r, pal);
-            var shape = SHAPES[String(r[col.method]).charAt(0)] || 'disc';
-            var b2 = spix(fig, rel(c[2]), c[3]);
-            var joinStyle = { stroke: colour, width: faint ? 1 : 1.7, strokeAlpha: alpha };
-            // A join shorter than the markers it joins is hidden under them: not drawn.
-            var dx = b2[0] - a[0], dy = b2[1] - a[1];
-            if (dx * dx + dy * dy > 16) {
-              pathPieces(fig, c[0], c[1], c[2], c[3], a, b2).forEach(function (piece) {
-                batches.add(10 * li + 1, 'j' + li + colour, joinStyle, { pts: piece });
-              });
-            }
-            batches.add(10 * li + 2, 'r' + li, ringStyle, shapeItem('disc', a[0], a[1], faint ? 2.6 : 3.2));
-            batches.add(10 * li + 3, 's' + li + shape + colour, faint ? { fill: colour, fillAlpha: alpha } : { fill: colour, stroke: pal.fg, width: 1 },
-              shapeItem(shape, b2[0], b2[1], faint ? 3 : 3.8));
-            fig.hits.push(b2[0], b2[1], r[col.line]);
-          });
-        });
-        batches.draw(p);
-        // Labels: the shown showers whose radiants lie farthest apart.
-        var labelled = farthestApart(layers[1].concat(layers[2]), 15);
-        var labels = [];
-        labelled.forEach(function (r) {
-          var c = coords(r);
-          var q = spix(fig, rel(c[2]), c[3]);
-          var text = (col.code !== undefined && r[col.code]) ? String(r[col.code]) : String(r[col.iau]);
-          labels.push(text);
-          p.text(q[0] + 6, q[1] - 6, text, { fill: pal.fg, size: 11, bold: true, halo: pal.bg });
-        });
+        var drawn = 0, strong = 0, linkCount = 0, ringCount = 0, labels = [];
+        if (linked) {
+          var done = drawLinked(p, fig, pal);
+          drawn = done.drawn; strong = done.strong; linkCount = done.links; ringCount = done.rings; labels = done.labels;
+        } else {
+          var pairs = drawPairs(p, fig, pal);
+          drawn = pairs.drawn; strong = pairs.strong; labels = pairs.labels;
+        }
         p.unclip();
         if (opts.projection === 'plate') p.rect(P.x, P.y, P.w, P.h, { stroke: pal.frame, width: 1 });
         // Tick labels along the edges (plate) or along the equator and the outline (Hammer-Aitoff).
@@ -1278,13 +1470,18 @@
         p.text(P.x - 36, P.y + P.h / 2, latTitle, { fill: pal.fg, size: 12, anchor: 'middle', rotate: -90 });
         p.text(P.x, P.y - 12, (sun ? 'Sun-centred ecliptic' : 'Equatorial') + ', ' +
           (opts.projection === 'hammer' ? 'Hammer-Aitoff (equal-area)' : 'equirectangular') + ' \u2014 ' + drawn +
-          ' showers, ' + strong + ' strong', { fill: pal.muted, size: 12 });
+          ' ' + NOUN[1] + ', ' + strong + ' ' + strongText + (linked ? ', ' + ringCount + ' candidate showers' : ''),
+          { fill: pal.muted, size: 12 });
         drawLegend(p, this.legend, P.y + P.h + 56, pal);
         if (live) {
           var el = fig.el;
           el.dataset.drawn = drawn;
           el.dataset.strong = strong;
           el.dataset.labels = labels.join(',');
+          if (linked) {
+            el.dataset.links = linkCount;
+            el.dataset.rings = ringCount;
+          }
           el.dataset.frame = opts.frame;
           el.dataset.projection = opts.projection;
           el.dataset.zoom = fig.k;
@@ -1298,6 +1495,29 @@
         var P = fig.plot;
         p.clip(P.x, P.y, P.w, P.h);
         var a = spix(fig, rel(c[0]), c[1]);
+        if (linked) {
+          // The row's candidates: their catalogued radiants joined to its radiant and named.
+          var cl = candidatesOf(r);
+          var named = [];
+          cl.forEach(function (cd) {
+            var s = links.showers[cd[0]];
+            var sc = showerCoords(s);
+            pathPieces(fig, c[0], c[1], sc[0], sc[1]).forEach(function (piece) { p.path(piece, { stroke: pal.sel, width: 2 }); });
+          });
+          cl.forEach(function (cd) {
+            var s = links.showers[cd[0]];
+            var sc = showerCoords(s);
+            var b = spix(fig, rel(sc[0]), sc[1]);
+            p.circle(b[0], b[1], 5, { fill: pal.ringFill, stroke: pal.sel, width: 2 });
+            var text = s[LC.code] ? String(s[LC.code]) : String(s[LC.iau]);
+            named.push(text);
+            p.text(b[0] + 7, b[1] + 4, text, { fill: pal.sel, size: 11, bold: true, halo: pal.bg });
+          });
+          drawShape(p, SHAPES[String(r[col.method]).charAt(0)] || 'disc', a[0], a[1], 6, { fill: colourOf(r, pal), stroke: pal.sel, width: 2.5 });
+          p.unclip();
+          if (fig.el) fig.el.dataset.highlighted = named.join(',');
+          return;
+        }
         if (typeof c[2] === 'number') {
           var b2 = spix(fig, rel(c[2]), c[3]);
           pathPieces(fig, c[0], c[1], c[2], c[3]).forEach(function (piece) { p.path(piece, { stroke: pal.sel, width: 3 }); });
@@ -1440,7 +1660,7 @@
   document.querySelectorAll('figure[data-figure]').forEach(function (el) {
     if (el.dataset.figure === 'map') {
       mapSpec = skyMapSpec(data.sky);
-      figures.push(new Figure(el, mapSpec, 'radiants-map'));
+      figures.push(new Figure(el, mapSpec, kind + '-map'));
     } else {
       var plot = data.plots[Number(el.dataset.plot)];
       figures.push(new Figure(el, scatterSpec(plot), 'elements-' + plot.key));
@@ -1453,11 +1673,11 @@
       b.addEventListener('click', function () {
         framing.forEach(function (o) { o.setAttribute('aria-pressed', o === b ? 'true' : 'false'); });
         mapSpec.opts.frame = b.dataset.frame;
-        figures[0].name = 'radiants-map-' + b.dataset.frame;
+        figures[0].name = kind + '-map-' + b.dataset.frame;
         figures[0].resetZoom();
       });
     });
-    figures[0].name = 'radiants-map-sun';
+    figures[0].name = kind + '-map-sun';
     document.getElementById('projection').addEventListener('change', function (e) {
       mapSpec.opts.projection = e.target.value;
       figures[0].resetZoom();
@@ -1470,14 +1690,15 @@
     var sepInput = document.getElementById('strong-sep');
     var strongSelect = document.getElementById('strong-by');
     var strongChanged = function () {
+      if (!strongSelect || !sepInput) return;
       strongBy = strongSelect.value;
       var v = Number(sepInput.value);
       if (sepInput.value !== '' && isFinite(v) && v >= 0) strongSep = v;
       sepInput.closest('label').hidden = strongBy !== 'sep';
       if (state.show === 'strong') applyView(); else redrawFigures();
     };
-    strongSelect.addEventListener('change', strongChanged);
-    sepInput.addEventListener('input', strongChanged);
+    if (strongSelect) strongSelect.addEventListener('change', strongChanged);
+    if (sepInput) sepInput.addEventListener('input', strongChanged);
   }
 
   // The histograms drawn in the page (SVG) get the same downloads.
