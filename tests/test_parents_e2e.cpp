@@ -1,7 +1,7 @@
 // The parents program end to end: its method columns against the radiants program's for the
 // same orbits, a body whose prediction a consistency check ends between two good ones, the
 // known pairs of a small file against the published list, the table, both CSV files and
-// the summary, and the same output on one thread and on all.
+// the summary, the same output on one thread and on all, and the HTML report.
 
 #include <gtest/gtest.h>
 
@@ -194,6 +194,68 @@ TEST(ParentsRun, TheCriterionRanksAndTheMoidLimitSkips) {
   ASSERT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(lines_of(all.out).size(), 6u);
   EXPECT_EQ(all.err.find("never within"), std::string::npos) << all.err;
+}
+
+// The report: written whole once the run has ranked the candidates, one row per node of
+// every body within the MOID limit (none for the body beyond it), a page that needs nothing
+// outside itself; and a run asked for a report writes every other output as one without.
+TEST(ParentsRun, TheReportIsWrittenWholeAndSelfContained) {
+  scratch_dir dir("parents-report");
+  // Halley and 1I/`Oumuamua as the comet file gives them, then the plain list.
+  std::string comets;
+  for (const std::string& line : lines_of(read_file(SOURCE / "examples/parents/CometEls.txt")))
+    if (line.starts_with("0001P ") || line.starts_with("0001I ")) comets += line + "\n";
+  write_file(dir.path / "comets.txt", comets);
+  write_file(dir.path / "orbits.txt", BROKEN + THATCHER + "far 3.0 0.2 10 20 5\n");
+  const std::string list = (SOURCE / "examples/mdc/streamfulldata.csv").string();
+  const std::vector<std::string> args = {"comets.txt", "orbits.txt", "--max-moid", "0.5", "--list", list, "--csv", "b.csv"};
+  std::vector<std::string> with_report = args;
+  with_report.insert(with_report.end(), {"--report", "r.html"});
+  const run_result plain = parents(dir.path, args);
+  const std::string csv = read_file(dir.path / "b.csv");
+  const run_result p = parents(dir.path, with_report);
+  ASSERT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out, plain.out);
+  EXPECT_EQ(p.err, plain.err);
+  EXPECT_EQ(read_file(dir.path / "b.csv"), csv);
+
+  const std::string html = read_file(dir.path / "r.html");
+  EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n")) << html.substr(0, 80);
+  EXPECT_TRUE(html.ends_with("</body>\n</html>\n"));
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<script"), 2u);
+  EXPECT_EQ(count(" src="), 0u);
+  EXPECT_EQ(count("<link"), 0u);
+  EXPECT_EQ(count("https:"), 0u);
+  EXPECT_EQ(count("http:"), count("http://www.w3.org/2000/svg"));
+  EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\""),
+            std::string::npos);
+  EXPECT_NE(html.find("<dt>orbit files</dt><dd>comets.txt, orbits.txt</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dt>never within --max-moid</dt><dd>1 bodies (no rows)</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dt>ended by a consistency check</dt><dd>1 bodies</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dt>candidates</dt><dd>18</dd>"), std::string::npos);
+
+  // The rows of the data, one per node, in the order of the files; "far" has none.
+  const std::size_t from = html.find("\"rows\":[\n");
+  ASSERT_NE(from, std::string::npos);
+  const std::string rows = html.substr(from, html.find("]],\n\"", from) - from);
+  EXPECT_EQ(count("\"far\""), 0u);
+  std::vector<std::string> designations;
+  for (std::size_t at = rows.find("\n["); at != std::string::npos; at = rows.find("\n[", at + 1)) {
+    const std::size_t q = rows.find('"', at);
+    designations.push_back(rows.substr(q + 1, rows.find('"', q + 1) - q - 1));
+  }
+  EXPECT_EQ(designations, (std::vector<std::string>{"1P", "1P", "1I", "1I", "broken", "broken", "C/1861 G1 (Thatcher)",
+                                                    "C/1861 G1 (Thatcher)"}));
+  EXPECT_NE(rows.find("[1,\"1P\",\"Halley\",1,0.0771,\"H1\",44.682,337.338,-0.762,65.770,"), std::string::npos) << rows;
+  EXPECT_NE(rows.find(",31,\"ETA\",\"eta Aquariids\",0.0773,1,"), std::string::npos);
+  EXPECT_NE(rows.find("[3,\"1I\",\"`Oumuamua\",1,"), std::string::npos);
+  EXPECT_NE(rows.find(",\"ERROR IN SUBROUTINE `RADIANT` (ABS(SIN**2(HFI) + COS**2(HFI)).GT.1); QKONTR ="), std::string::npos);
+  EXPECT_NE(rows.find(",6,\"LYR\",\"April Lyrids\",0.0185,1,"), std::string::npos);
 }
 
 }  // namespace
