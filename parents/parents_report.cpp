@@ -1,5 +1,6 @@
 #include "parents/parents_report.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -57,8 +58,8 @@ std::vector<table_column> parents_columns(criterion c) {
   return {
       {"line", "Row", "row of the report", -1, -1, -1, true},
       {"body", "Designation", "the body's designation", -1, -1},
-      {"name", "Name", "the body's name, where its file gives one", -1, -1},
       {"node", "Node", "1: the node the body reaches after perihelion, 2: before", -1, -1},
+      {"name", "Name", "the body's name, where its file gives one", -1, -1},
       {"moid", "MOID", "closest approach of this half of the orbit to the Earth's orbit, au", 4, -1},
       {"method", "Method", "chosen method and solution", -1, -1},
       {"ls_pred", "LS", "predicted solar longitude, deg", 3, -1},
@@ -73,7 +74,7 @@ std::vector<table_column> parents_columns(criterion c) {
       {"rank", "Rank", "the body's rank among all bodies' candidates of that shower (1: closest)", -1, -1},
       {"sep", "Sep", "great-circle angle between the predicted radiant and the best candidate's, deg", 3, -1},
       {"ncand", "Cands", "number of candidates of this node", -1, -1},
-      {"cands", "Candidates", "every candidate of this node, by the ranking D", -1, -1},
+      {"cands", "Candidates", "every candidate of this node by its code, in the order of the ranking D (\u00d7n: n solutions of that shower)", -1, -1},
       {"check", "Check", "the consistency check that ended the body's prediction", -1, -1},
       {"q", "q", "perihelion distance, au", 4, -1, -1, true},
       {"e", "e", "eccentricity", 4, -1, -1, true},
@@ -188,6 +189,27 @@ std::vector<labelled_text> parents_glossary(const parents_run_info& info) {
   };
 }
 
+// The codes of a node's candidates, in the order of their D, each once: "PER \u00d76" for six
+// solutions of the Perseids.
+std::string code_list(const std::vector<std::string>& codes) {
+  std::vector<std::pair<std::string, std::size_t>> seen;
+  for (const std::string& c : codes) {
+    auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == c; });
+    if (it == seen.end()) {
+      seen.push_back({c, 1});
+    } else {
+      ++it->second;
+    }
+  }
+  std::string s;
+  for (const auto& [code, n] : seen) {
+    if (!s.empty()) s += ", ";
+    s += code;
+    if (n > 1) s += " \u00d7" + std::to_string(n);
+  }
+  return s;
+}
+
 std::string joined(const std::vector<std::string>& items, std::string_view sep) {
   std::string s;
   for (const std::string& item : items) {
@@ -298,8 +320,8 @@ std::string parents_html(const parents_run_info& info, std::span<const bodies::b
     std::vector<table_value> v{
         static_cast<long long>(i + 1),
         b.designation,
-        text_or_none(b.name),
         static_cast<long long>(r.node),
+        text_or_none(b.name),
         r.moid,
         p ? std::string(1, r.method) + std::to_string(r.solution) : "-",
         pred(r.ls),
@@ -318,7 +340,7 @@ std::string parents_html(const parents_run_info& info, std::span<const bodies::b
       v.emplace_back(static_cast<long long>(best->rank));
       v.emplace_back(std::optional<double>(best->sep));
       v.emplace_back(static_cast<long long>(cands.size()));
-      v.emplace_back(joined(codes, ", "));
+      v.emplace_back(code_list(codes));
     } else {
       for (int k = 0; k < 8; ++k) v.emplace_back(std::optional<double>());
     }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Opens the HTML reports of both programs in headless Chromium, as a user would: imports
+# Opens the HTML reports of the programs in headless Chromium, as a user would: imports
 # the published shower list (the copy in examples/mdc), runs radiants and elements on it
-# with --csv and --report and the list itself naming the showers (--list), then runs the
-# browser test (tests/browser/report.test.mjs) on the two reports. The screenshots of the maps and plots (at 1600, 1280 and 760 px, zoomed, in dark
-# mode) and the printed PDFs of both reports are left in BUILD/browser-test/shots
-# for a person to look at.
+# with --csv and --report and the list itself naming the showers (--list), runs parents on
+# examples/parents/parents.txt and CometEls.txt against the list with --report, then runs
+# the browser test (tests/browser/report.test.mjs) on the three reports. The screenshots of
+# the maps and plots (at 1600, 1280 and 760 px, zoomed, in dark mode) and the printed PDFs
+# of the reports are left in BUILD/browser-test/shots for a person to look at.
 #
 # Usage: scripts/browser-test.sh [BUILD]   (BUILD: a built tree, default build/)
 set -euo pipefail
@@ -34,6 +35,9 @@ cp "$root/examples/mdc/inparams.rad" "$root/examples/mdc/inparams.ele" "$root/ex
 (cd "$work" && "$build/radiants" --list streamfulldata.csv --csv radiants.csv --report radiants.html > radiants.out)
 (cd "$work" && "$build/elements" --list streamfulldata.csv --csv elements.csv --report elements.html > elements.out)
 
-RADIANTS_REPORT="$work/radiants.html" ELEMENTS_REPORT="$work/elements.html" SHOT_DIR="$work/shots" \
+(cd "$root/examples/parents" && "$build/parents" parents.txt CometEls.txt --list ../mdc/streamfulldata.csv \
+  --report "$work/parents.html" > "$work/parents.out" 2> "$work/parents.err")
+
+RADIANTS_REPORT="$work/radiants.html" ELEMENTS_REPORT="$work/elements.html" PARENTS_REPORT="$work/parents.html" SHOT_DIR="$work/shots" \
   node --test "$browser_dir/report.test.mjs"
 echo "Screenshots: $work/shots"

@@ -251,9 +251,9 @@ TEST(ParentsRun, TheReportIsWrittenWholeAndSelfContained) {
   }
   EXPECT_EQ(designations, (std::vector<std::string>{"1P", "1P", "1I", "1I", "broken", "broken", "C/1861 G1 (Thatcher)",
                                                     "C/1861 G1 (Thatcher)"}));
-  EXPECT_NE(rows.find("[1,\"1P\",\"Halley\",1,0.0771,\"H1\",44.682,337.338,-0.762,65.770,"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("[1,\"1P\",1,\"Halley\",0.0771,\"H1\",44.682,337.338,-0.762,65.770,"), std::string::npos) << rows;
   EXPECT_NE(rows.find(",31,\"ETA\",\"eta Aquariids\",0.0773,1,"), std::string::npos);
-  EXPECT_NE(rows.find("[3,\"1I\",\"`Oumuamua\",1,"), std::string::npos);
+  EXPECT_NE(rows.find("[3,\"1I\",1,\"`Oumuamua\","), std::string::npos);
   EXPECT_NE(rows.find(",\"ERROR IN SUBROUTINE `RADIANT` (ABS(SIN**2(HFI) + COS**2(HFI)).GT.1); QKONTR ="), std::string::npos);
   EXPECT_NE(rows.find(",6,\"LYR\",\"April Lyrids\",0.0185,1,"), std::string::npos);
 }

@@ -100,9 +100,10 @@ shower_record shower(std::int32_t iau, std::int32_t adno, double ls, double ra, 
 
 const std::string HOSTILE = "</script><img src=x onerror=alert(1)> \"quoted\" & 'single'";
 
-// Four bodies: Halley with candidates at both nodes, one whose check failed, 1I (whose name
-// in the comet file begins with a backquote) with a node no method reached, and a body with
-// markup in its designation and name; four known showers, one of them no candidate.
+// Four bodies: Halley with candidates at both nodes (two solutions of the eta Aquariids at
+// node 1), one whose check failed, 1I (whose name in the comet file begins with a
+// backquote) with a node no method reached, and a body with markup in its designation and
+// name; five known showers, one of them no candidate.
 struct fixture {
   std::vector<bodies::body_record> bodies{
       body("1P", "Halley", {{0.57179, 0.967982, 112.3617, 59.4631, 162.1654}}),
@@ -121,7 +122,7 @@ struct fixture {
       row(3, 2, 0.2, 'B', 2, 200, 180, -10, 40, 0.002),
   };
   std::vector<std::vector<shower_match>> matches{
-      {match(1, 1, 0.0773, 0.03, 0.08, 1.8, 1), match(0, 2, 0.1499, 0.05, 0.15, 2.3, 1),
+      {match(1, 1, 0.0773, 0.03, 0.08, 1.8, 1), match(4, 1, 0.09, 0.035, 0.1, 3, 2), match(0, 2, 0.1499, 0.05, 0.15, 2.3, 1),
        match(2, 1, 0.2, 0.01, 0.21, 10.5, 3)},
       {},
       {match(2, 2, 0.1, 0.04, 0.12, 7.25, 1)},
@@ -135,8 +136,9 @@ struct fixture {
     showers.file = "streamfulldata.csv";
     showers.from_list = true;
     showers.records = {shower(8, 1, 208.7, 94.7, 15.9, 66.53), shower(31, 0, 45.6, 339.0, -1.4, 65.0),
-                       shower(999, 2, 100, 0, 0, 30), shower(4, 1, 262.1, 113.2, 32.5, 33.8)};
-    showers.identity.resize(4);
+                       shower(999, 2, 100, 0, 0, 30), shower(4, 1, 262.1, 113.2, 32.5, 33.8),
+                       shower(31, 1, 46.0, 338.0, -1.0, 66.0)};
+    showers.identity.resize(5);
     showers.identity[0].code = "ORI";
     showers.identity[0].name = "Orionids";
     showers.identity[1].code = "ETA";
@@ -145,15 +147,16 @@ struct fixture {
     showers.identity[2].name = HOSTILE;
     showers.identity[3].code = "GEM";
     showers.identity[3].name = "Geminids";
+    showers.identity[4] = showers.identity[1];
     info.orbit_files = {"orbits.txt"};
     info.showers_file = showers.file;
     info.from_list = true;
-    info.showers = 4;
+    info.showers = 5;
     info.bodies_read = 5;
     info.predicted = 4;
     info.beyond_moid = 1;
     info.stopped = 1;
-    info.candidates = 4;
+    info.candidates = 5;
     info.date = "2027-01-02 03:04:05 UTC";
     info.program = "parents";
   }
@@ -170,16 +173,16 @@ TEST(ParentsReport, EachRowShowsItsNodesBestCandidateAndListsAll) {
   const std::vector<std::string> rows = data_rows(f.html());
   ASSERT_EQ(rows.size(), 8u);
   const std::vector<std::string> prefixes{
-      "[1,\"1P\",\"Halley\",1,0.0771,\"H1\",90.000,0.000,0.000,65.770,0.0817,31,\"ETA\",\"eta Aquariids\",0.0773,1,1.800,2,"
-      "\"ETA, \\u003cX\\u003e\",null,0.5718,0.9680,162.165,270.000,0.000,",
-      "[2,\"1P\",\"Halley\",2,0.1495,\"H2\",210.514,97.132,15.926,66.615,0.1540,8,\"ORI\",\"Orionids\",0.1499,1,2.300,1,"
+      "[1,\"1P\",1,\"Halley\",0.0771,\"H1\",90.000,0.000,0.000,65.770,0.0817,31,\"ETA\",\"eta Aquariids\",0.0773,1,1.800,3,"
+      "\"ETA \u00d72, \\u003cX\\u003e\",null,0.5718,0.9680,162.165,270.000,0.000,",
+      "[2,\"1P\",2,\"Halley\",0.1495,\"H2\",210.514,97.132,15.926,66.615,0.1540,8,\"ORI\",\"Orionids\",0.1499,1,2.300,1,"
       "\"ORI\",null,",
-      "[3,\"broken\",null,1,0.3000,\"-\",null,null,null,null,null,null,null,null,null,null,null,null,null,"
+      "[3,\"broken\",1,null,0.3000,\"-\",null,null,null,null,null,null,null,null,null,null,null,null,null,"
       "\"ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).\",",
-      "[4,\"broken\",null,2,null,\"-\",null,null,null,null,null,null,null,null,null,null,null,null,null,"
+      "[4,\"broken\",2,null,null,\"-\",null,null,null,null,null,null,null,null,null,null,null,null,null,"
       "\"ERROR IN SUBROUTINE `RADIANT` (AV.NE.VE).\",",
-      "[5,\"1I\",\"`Oumuamua\",1,0.0500,\"-\",null,null,null,null,null,null,null,null,null,null,null,null,null,null,",
-      "[6,\"1I\",\"`Oumuamua\",2,0.0200,\"P2\",190.250,0.000,0.000,26.500,0.0123,999,\"\\u003cX\\u003e\",",
+      "[5,\"1I\",1,\"`Oumuamua\",0.0500,\"-\",null,null,null,null,null,null,null,null,null,null,null,null,null,null,",
+      "[6,\"1I\",2,\"`Oumuamua\",0.0200,\"P2\",190.250,0.000,0.000,26.500,0.0123,999,\"\\u003cX\\u003e\",",
   };
   for (std::size_t k = 0; k < prefixes.size(); ++k) EXPECT_TRUE(rows[k].starts_with(prefixes[k])) << rows[k];
   const std::vector<std::string> marks{",0,5]", ",0,5]", ",0,2]", ",0,2]", ",0,0]", ",0,5]", ",0,0]", ",0,0]"};
@@ -198,14 +201,14 @@ TEST(ParentsReport, CandidateShowersOnceEachWithTheirCataloguedRadiants) {
   const std::string links = links_member(f.html());
   const std::string showers = links.substr(links.find("\"showers\":"), links.find(",\n\"of\"") - links.find("\"showers\":"));
   EXPECT_TRUE(showers.starts_with("\"showers\":[[31,0,\"ETA\",\"eta Aquariids\",45.600,339.000,-1.400,65.000,")) << showers;
-  EXPECT_EQ(count(showers, "\n"), 2u) << showers;  // three showers
+  EXPECT_EQ(count(showers, "\n"), 3u) << showers;  // four showers
   EXPECT_NE(showers.find("\n[999,2,\"\\u003cX\\u003e\",\"\\u003c/script\\u003e"), std::string::npos) << showers;
   EXPECT_NE(showers.find("\n[8,1,\"ORI\",\"Orionids\",208.700,94.700,15.900,66.530,"), std::string::npos) << showers;
   EXPECT_EQ(showers.find("GEM"), std::string::npos);
   // The shower at RA 0, DEC 0 on the ecliptic at LS 100: Sun-centred longitude 260.
   EXPECT_NE(showers.find(",100.000,0.000,0.000,30.000,260.000,0.000]"), std::string::npos) << showers;
-  EXPECT_TRUE(links.ends_with("\"of\":[[[0,0.0773,1,1.800],[1,0.2000,3,10.500]],\n[[2,0.1499,1,2.300]],\n[],\n[],\n[],\n"
-                              "[[1,0.1000,1,7.250]],\n[],\n[]]}"))
+  EXPECT_TRUE(links.ends_with("\"of\":[[[0,0.0773,1,1.800],[1,0.0900,2,3.000],[2,0.2000,3,10.500]],\n"
+                              "[[3,0.1499,1,2.300]],\n[],\n[],\n[],\n[[2,0.1000,1,7.250]],\n[],\n[]]}"))
       << links;
 }
 
@@ -217,9 +220,9 @@ TEST(ParentsReport, TheRankingCriterionsD) {
     std::string label, first_row, first_link;
   };
   for (const row& r : std::vector<row>{
-           {criterion::southworth_hawkins, "D_SH", ",0.0773,1,1.800,2,", "[0,0.0773,1,1.800]"},
-           {criterion::drummond, "D'", ",0.0300,1,1.800,2,", "[0,0.0300,1,1.800]"},
-           {criterion::jopek, "D_H", ",0.0800,1,1.800,2,", "[0,0.0800,1,1.800]"},
+           {criterion::southworth_hawkins, "D_SH", ",0.0773,1,1.800,3,", "[0,0.0773,1,1.800]"},
+           {criterion::drummond, "D'", ",0.0300,1,1.800,3,", "[0,0.0300,1,1.800]"},
+           {criterion::jopek, "D_H", ",0.0800,1,1.800,3,", "[0,0.0800,1,1.800]"},
        }) {
     fixture f;
     f.info.match.ranked_by = r.by;
@@ -245,7 +248,7 @@ TEST(ParentsReport, TextFromTheFilesStaysText) {
             std::string::npos);
   const std::string hostile_json =
       "\"\\u003c/script\\u003e\\u003cimg src=x onerror=alert(1)\\u003e \\\"quoted\\\" \\u0026 'single'\"";
-  EXPECT_TRUE(data_rows(html)[6].starts_with("[7," + hostile_json + "," + hostile_json + ",1,")) << data_rows(html)[6];
+  EXPECT_TRUE(data_rows(html)[6].starts_with("[7," + hostile_json + ",1," + hostile_json + ",")) << data_rows(html)[6];
   EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\""),
             std::string::npos);
   std::string page = html;
@@ -265,9 +268,9 @@ TEST(ParentsReport, SettingsAndCounts) {
        {std::string("<dt>orbit files</dt><dd>orbits.txt</dd>"), std::string("<dt>bodies read</dt><dd>5</dd>"),
         std::string("<dt>bodies predicted</dt><dd>4 (8 rows, one per node)</dd>"),
         std::string("<dt>never within --max-moid</dt><dd>1 bodies (no rows)</dd>"),
-        std::string("<dt>published list</dt><dd>streamfulldata.csv (4 usable solutions)</dd>"),
+        std::string("<dt>published list</dt><dd>streamfulldata.csv (5 usable solutions)</dd>"),
         std::string("<dt>--max-moid</dt><dd>0.2 au</dd>"), std::string("<dt>--max-d</dt><dd>0.25</dd>"),
-        std::string("<dt>criterion</dt><dd>D_SH (--criterion sh)</dd>"), std::string("<dt>candidates</dt><dd>4</dd>"),
+        std::string("<dt>criterion</dt><dd>D_SH (--criterion sh)</dd>"), std::string("<dt>candidates</dt><dd>5</dd>"),
         std::string("<td id=\"rows-all\">8</td>"), std::string("<td id=\"rows-cand\">3</td>"),
         std::string("<td id=\"rows-first\">3</td>"), std::string("<td id=\"rows-check\">2</td>"),
         std::string("<option value=\"cand\">with a candidate</option>")}) {
@@ -287,7 +290,7 @@ TEST(ParentsReport, SettingsAndCounts) {
   EXPECT_EQ(html.find("<dt>criterion</dt>"), std::string::npos);
   const std::vector<std::string> rows = data_rows(html);
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_TRUE(rows[0].starts_with("[1,\"1P\",\"Halley\",1,0.0771,\"H1\",90.000,0.000,0.000,65.770,0.0817,null,null,null,null,"
+  EXPECT_TRUE(rows[0].starts_with("[1,\"1P\",1,\"Halley\",0.0771,\"H1\",90.000,0.000,0.000,65.770,0.0817,null,null,null,null,"
                                   "null,null,null,null,null,"))
       << rows[0];
   EXPECT_NE(links_member(html).find("\"showers\":[],\n\"of\":[[],\n[],"), std::string::npos) << links_member(html);

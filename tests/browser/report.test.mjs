@@ -7,11 +7,16 @@
 // a shower without moving the page; the table's first columns stay while it scrolls
 // sideways; the print layout and the dark colour scheme of both reports; the marks of flags
 // that come only from the comparison across 0/360 and of values no orbit can have; the
-// glossary. Screenshots are saved for a person to look at.
+// glossary. The parents report: the map draws every predicted radiant joined to its
+// candidates' catalogued radiants and follows the table's filter and search (by
+// designation, name and shower code), the highlight shows a row's candidates in place,
+// sorting by MOID and separation, projection and frame, downloads, print and dark mode.
+// Screenshots are saved for a person to look at.
 //
 // Environment: RADIANTS_REPORT and ELEMENTS_REPORT (the two HTML files of a run on the
-// published list, the showers named by the list with --list), SHOT_DIR (where the
-// screenshots go), CHROMIUM (default /usr/bin/chromium).
+// published list, the showers named by the list with --list), PARENTS_REPORT (the parents
+// program's report of examples/parents/parents.txt and CometEls.txt against the list),
+// SHOT_DIR (where the screenshots go), CHROMIUM (default /usr/bin/chromium).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -22,8 +27,10 @@ import { chromium } from 'playwright-core';
 
 const radiantsReport = process.env.RADIANTS_REPORT;
 const elementsReport = process.env.ELEMENTS_REPORT;
+const parentsReport = process.env.PARENTS_REPORT;
 const shotDir = process.env.SHOT_DIR;
-assert.ok(radiantsReport && elementsReport && shotDir, 'RADIANTS_REPORT, ELEMENTS_REPORT and SHOT_DIR must be set');
+assert.ok(radiantsReport && elementsReport && parentsReport && shotDir,
+  'RADIANTS_REPORT, ELEMENTS_REPORT, PARENTS_REPORT and SHOT_DIR must be set');
 fs.mkdirSync(shotDir, { recursive: true });
 
 let browser;
@@ -70,7 +77,8 @@ async function columnValues(page, label) {
     const ths = [...document.querySelectorAll('#table thead th')];
     const i = ths.findIndex((th) => th.textContent === label);
     return [...document.querySelectorAll('#table tbody tr')].map((tr) => {
-      const t = tr.children[i].childNodes[0].textContent.trim();
+      const first = tr.children[i].childNodes[0];
+      const t = first ? first.textContent.trim() : '';
       return t === '' ? null : Number(t);
     });
   }, label);
@@ -116,7 +124,7 @@ async function sortAndFilter(page, label) {
 
 // A click on a shower's marker highlights it in place: the page does not move, its row is
 // marked on the table's page, and the table scrolls to it only when asked.
-async function markerClickStaysInPlace(page, figureSelector, line) {
+async function markerClickStaysInPlace(page, figureSelector, line, named = /Highlighted: IAU \d+/) {
   await page.locator(figureSelector).scrollIntoViewIfNeeded();
   const point = await page.evaluate(([sel, line]) => document.querySelector(sel).reportFigure.screenPoint(line), [figureSelector, line]);
   assert.ok(point, 'marker of line ' + line + ' drawn');
@@ -127,7 +135,7 @@ async function markerClickStaysInPlace(page, figureSelector, line) {
   const selRow = page.locator('#table tbody tr.sel');
   assert.equal(await selRow.getAttribute('data-line'), String(line));
   const note = page.locator(figureSelector + ' .selected-note');
-  assert.match(await note.textContent(), /Highlighted: IAU \d+/);
+  assert.match(await note.textContent(), named);
   await note.locator('.to-row').click();
   await frames(page);
   const inView = await selRow.evaluate((tr) => {
@@ -168,7 +176,7 @@ async function glossaryTerms(page) {
 // Printing: no control shown, every chart as its image, and the table whole (the published
 // list has fewer rows than a printout holds) with a note saying so.
 // Returns the rows shown on screen before, which endPrint finds again after printing.
-async function checkPrint(page, data, figureIds) {
+async function checkPrint(page, data, figureIds, noun = 'showers') {
   const onScreen = await page.locator('#table tbody tr').count();
   await page.emulateMedia({ media: 'print' });
   await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
@@ -183,7 +191,7 @@ async function checkPrint(page, data, figureIds) {
   assert.deepEqual(printed.images, figureIds.map(() => 'block'));
   assert.deepEqual(printed.canvases, figureIds.map(() => 'none'));
   assert.equal(printed.rows, data.rows.length);
-  assert.match(printed.note, new RegExp('All ' + data.rows.length + ' showers'));
+  assert.match(printed.note, new RegExp('All ' + data.rows.length + ' ' + noun));
   return onScreen;
 }
 
@@ -195,22 +203,22 @@ async function endPrint(page, onScreen) {
 
 // The first columns (Line, IAU, AdNo, Code) stay in place while the table scrolls sideways,
 // and scrolled to its end the last column is whole inside the table's box.
-async function checkStickyColumns(page) {
-  const r = await page.evaluate(() => {
+async function checkStickyColumns(page, sticky = 4) {
+  const r = await page.evaluate((sticky) => {
     const wrap = document.querySelector('.table-wrap');
     const row = document.querySelector('#table tbody tr');
-    const lefts = () => [...row.children].slice(0, 4).map((td) => td.getBoundingClientRect().left);
+    const lefts = () => [...row.children].slice(0, sticky).map((td) => td.getBoundingClientRect().left);
     const x0 = lefts();
     wrap.scrollLeft = wrap.scrollWidth;
     const x1 = lefts();
     const last = row.lastElementChild.getBoundingClientRect();
     const box = wrap.getBoundingClientRect();
     const out = { scrollable: wrap.scrollWidth > wrap.clientWidth, moved: x1.map((x, k) => x - x0[k]),
-      lastInside: last.right <= box.right + 1 && last.left >= x1[3], wrapWidth: wrap.clientWidth };
+      lastInside: last.right <= box.right + 1 && last.left >= x1[sticky - 1], wrapWidth: wrap.clientWidth };
     wrap.scrollLeft = 0;
     return out;
-  });
-  assert.deepEqual(r.moved.map(Math.round), [0, 0, 0, 0], 'Line, IAU, AdNo and Code stay in place');
+  }, sticky);
+  assert.deepEqual(r.moved.map(Math.round), Array(sticky).fill(0), 'the first ' + sticky + ' columns stay in place');
   assert.ok(r.lastInside, 'the last column is reachable');
   return r;
 }
@@ -550,6 +558,218 @@ test('elements report in dark mode', async () => {
   assert.ok(dark(colours.canvas), 'plot background ' + colours.canvas);
   assert.ok(dark(colours.cell.match(/\d+/g).map(Number)), 'table cell ' + colours.cell);
   await page.screenshot({ path: path.join(shotDir, 'elements-dark.png') });
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+// The parents report's data: the columns by key, the candidates of each row and the
+// candidate showers.
+async function parentsData(page) {
+  const data = await page.evaluate(() => JSON.parse(document.getElementById('report-data').textContent));
+  const col = Object.fromEntries(data.columns.map((c, i) => [c.key, i]));
+  const lc = Object.fromEntries(data.links.columns.map((k, i) => [k, i]));
+  const cands = new Map(data.rows.map((r, i) => [r, data.links.of[i]]));
+  const marksOf = (r) => r[data.columns.length + 1];
+  const predicted = (r) => typeof r[col.lam_pred] === 'number';
+  return { data, col, lc, cands, marksOf, predicted };
+}
+
+test('parents report', async () => {
+  const { page, problems, close } = await open(parentsReport);
+  const { data, col, lc, cands, marksOf, predicted } = await parentsData(page);
+  assert.ok(data.rows.length > 100, 'rows: ' + data.rows.length);
+  const map = page.locator('#fig-map');
+  assert.equal(await map.getAttribute('data-projection'), 'hammer');
+  assert.equal(await map.getAttribute('data-frame'), 'sun');
+
+  // Every predicted radiant is drawn, those with a candidate strong; every row's candidates
+  // are joined to it, each candidate shower's catalogued radiant drawn once.
+  const drawnRows = (rows) => rows.filter(predicted);
+  const linksOf = (rows) => drawnRows(rows).reduce((n, r) => n + cands.get(r).length, 0);
+  const ringsOf = (rows) => new Set(drawnRows(rows).flatMap((r) => cands.get(r).map((c) => c[0]))).size;
+  const checkMap = async (rows, what) => {
+    assert.equal(Number(await map.getAttribute('data-drawn')), drawnRows(rows).length, what + ': markers');
+    assert.equal(Number(await map.getAttribute('data-links')), linksOf(rows), what + ': joins');
+    assert.equal(Number(await map.getAttribute('data-rings')), ringsOf(rows), what + ': candidate radiants');
+  };
+  await checkMap(data.rows, 'all rows');
+  assert.ok(linksOf(data.rows) > 200, 'joins: ' + linksOf(data.rows));
+  assert.equal(Number(await map.getAttribute('data-strong')), drawnRows(data.rows).filter((r) => marksOf(r) & 1).length);
+  // Labels: the rows whose best candidate ranks first, smallest D first, by designation and code.
+  const labelled = data.rows.filter((r) => (marksOf(r) & 4) && predicted(r))
+    .sort((a, b) => a[col.d] - b[col.d] || a[col.line] - b[col.line]).slice(0, 15)
+    .map((r) => r[col.body] + ' ' + r[col.code]);
+  assert.deepEqual((await map.getAttribute('data-labels')).split(','), labelled);
+  for (const pair of ['1P ETA', '109P PER', 'C/1861 G1 (Thatcher) LYR', '55P LEO']) assert.ok(labelled.includes(pair), pair);
+
+  // The table's counts and filters; the map follows the filter.
+  assert.equal(await shownCount(page), data.rows.length);
+  for (const [value, id, bit] of [['cand', '#rows-cand', 1], ['first', '#rows-first', 4]]) {
+    await page.locator('#show').selectOption(value);
+    const expected = data.rows.filter((r) => marksOf(r) & bit);
+    assert.equal(await shownCount(page), Number(await page.locator(id).textContent()), value);
+    assert.equal(await shownCount(page), expected.length, value);
+    await checkMap(expected, value);
+  }
+  await page.locator('#show').selectOption('all');
+
+  // Sorting by MOID and by separation, both ways; rows without a value last.
+  for (const label of ['MOID', 'Sep', 'D_SH']) {
+    const header = page.locator('#table thead th', { hasText: new RegExp('^' + label + '$') });
+    await header.click();
+    assert.equal(await header.getAttribute('aria-sort'), 'ascending');
+    assertOrdered(await columnValues(page, label), 1);
+    await header.click();
+    assertOrdered(await columnValues(page, label), -1);
+  }
+  await page.locator('#table thead th', { hasText: /^Designation$/ }).click();
+
+  // Hovering Halley's node 1 names it and lists its candidates with the eta Aquariids first.
+  const halley1 = data.rows.find((r) => r[col.body] === '1P' && r[col.node] === 1);
+  assert.equal(halley1[col.code], 'ETA');
+  await map.scrollIntoViewIfNeeded();
+  const spot = await page.evaluate((line) => document.querySelector('#fig-map').reportFigure.screenPoint(line), halley1[col.line]);
+  await page.mouse.move(spot.x, spot.y);
+  const tip = page.locator('#tip');
+  await tip.waitFor({ state: 'visible' });
+  const tipText = await tip.textContent();
+  assert.match(tipText, /1P Halley, node 1/);
+  assert.match(tipText, new RegExp(cands.get(halley1).length + ' candidates' + 'LSRADECVgDranksepIAU 31 ETA eta Aquariids'));
+  await page.mouse.move(0, 0);
+
+  // A click on its marker highlights it in place and shows its candidates' radiants.
+  await page.locator('#find').fill('');
+  await markerClickStaysInPlace(page, '#fig-map', halley1[col.line], /Highlighted: 1P Halley, node 1/);
+  // markerClickStaysInPlace ends on the next row; Halley's node 1 again, from its row.
+  await page.locator('#table tbody tr[data-line="' + halley1[col.line] + '"]').click();
+  await frames(page);
+  const highlighted = (await map.getAttribute('data-highlighted')).split(',');
+  assert.deepEqual(highlighted, cands.get(halley1).map((c) => data.links.showers[c[0]][lc.code]));
+  await map.screenshot({ path: path.join(shotDir, 'parents-map-halley.png') });
+
+  // Projection and frame: the equatorial map, equirectangular, draws the same rows and joins.
+  await page.locator('#projection').selectOption('plate');
+  assert.equal(await map.getAttribute('data-projection'), 'plate');
+  await page.locator('.switch button[data-frame="eq"]').click();
+  assert.equal(await map.getAttribute('data-frame'), 'eq');
+  await checkMap(data.rows, 'equatorial');
+  await map.screenshot({ path: path.join(shotDir, 'parents-map-eq-plate.png') });
+  await page.locator('#projection').selectOption('hammer');
+  await page.locator('.switch button[data-frame="sun"]').click();
+
+  // Colour by MOID (the default), Vg or D with a colour bar; by method without.
+  assert.equal((await map.getAttribute('data-colour-bar')).split(',').length, 4);
+  for (const by of ['vg', 'd']) {
+    await page.locator('#colour-by').selectOption(by);
+    assert.equal((await map.getAttribute('data-colour-bar')).split(',').length, 4, by);
+  }
+  await page.locator('#colour-by').selectOption('method');
+  assert.equal(await map.getAttribute('data-colour-bar'), '');
+  await page.locator('#colour-by').selectOption('moid');
+
+  // The map downloads as an SVG that parses, with a mark for every marker, ring and join.
+  const svg = await downloadText(page, page.locator('#fig-map .dl-svg'));
+  assert.match(svg.name, /^parents-map-sun\.svg$/);
+  const parsed = await page.evaluate((text) => {
+    const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+    const parts = [...doc.querySelectorAll('path')].reduce((n, p) => n + (p.getAttribute('d').match(/M/g) || []).length, 0);
+    return { error: doc.querySelector('parsererror') !== null, root: doc.documentElement.localName, marks: parts };
+  }, svg.bytes.toString('utf8'));
+  assert.deepEqual([parsed.error, parsed.root], [false, 'svg']);
+  assert.ok(parsed.marks > drawnRows(data.rows).length + ringsOf(data.rows), 'marks in the SVG: ' + parsed.marks);
+  const png = await downloadText(page, page.locator('#fig-map .dl-png'));
+  assert.deepEqual([...png.bytes.subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+
+  // The glossary explains the nodes, MOID, the methods, D, the criteria, rank and separation.
+  const terms = await glossaryTerms(page);
+  for (const t of ['Node 1, 2', 'MOID', 'Q, B, W, A, H, P', 'D', 'D_SH, D\', D_H', 'Candidates, rank', 'Sep', 'Markers on the map']) {
+    assert.ok(terms.includes(t), 'glossary: ' + t);
+  }
+
+  // Widths: the designation and node stay while the table scrolls sideways; the map's text
+  // stays readable at 760 px.
+  await page.setViewportSize({ width: 1600, height: 900 });
+  await frames(page, 3);
+  await page.screenshot({ path: path.join(shotDir, 'parents-1600.png') });
+  await map.screenshot({ path: path.join(shotDir, 'parents-map-1600.png') });
+  await page.locator('#showers').screenshot({ path: path.join(shotDir, 'parents-table-1600.png') });
+  await page.setViewportSize({ width: 760, height: 900 });
+  await frames(page, 3);
+  assert.ok((await checkStickyColumns(page, 2)).scrollable);
+  await checkReadableText(page, '#fig-map');
+  await page.screenshot({ path: path.join(shotDir, 'parents-760.png') });
+  await map.screenshot({ path: path.join(shotDir, 'parents-map-760.png') });
+  await page.setViewportSize({ width: 1280, height: 900 });
+  await frames(page, 3);
+  await page.screenshot({ path: path.join(shotDir, 'parents-1280.png') });
+  await map.screenshot({ path: path.join(shotDir, 'parents-map-1280.png') });
+
+  // Print: no controls, the map as its image, the whole table.
+  const onScreen = await checkPrint(page, data, ['fig-map'], 'rows');
+  await page.pdf({ path: path.join(shotDir, 'parents-print.pdf'), printBackground: true, preferCSSPageSize: true });
+  await endPrint(page, onScreen);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('parents report: rows found by designation, name and shower code', async () => {
+  const { page, problems, close } = await open(parentsReport);
+  const { data, col, lc, cands, predicted } = await parentsData(page);
+  const showers = data.links.showers;
+  // A part of the designation or the name, in any case, or a candidate's code in any case
+  // or a part of its name.
+  const low = (v) => String(v === null || v === undefined ? '' : v).toLowerCase();
+  const finds = (q) => (r) => low(r[col.body]).includes(q.toLowerCase()) || low(r[col.name]).includes(q.toLowerCase()) ||
+    cands.get(r).some((c) => low(showers[c[0]][lc.code]) === q.toLowerCase() || low(showers[c[0]][lc.name]).includes(q.toLowerCase()));
+  const rowOf = (body, node) => data.rows.find((r) => r[col.body] === body && r[col.node] === node);
+  const cases = [
+    // [query, rows it must find]
+    ['Halley', [rowOf('1P', 1), rowOf('1P', 2)]],
+    ['halley', [rowOf('1P', 1), rowOf('1P', 2)]],
+    ['109P', [rowOf('109P', 1), rowOf('109P', 2)]],
+    ['thatcher', [rowOf('C/1861 G1 (Thatcher)', 1), rowOf('C/1861 G1 (Thatcher)', 2)]],
+    ['LYR', [rowOf('C/1861 G1 (Thatcher)', 2)]],
+    ['eta', [rowOf('1P', 1)]],
+    ['Perseids', [rowOf('109P', 1)]],
+  ];
+  for (const [query, must] of cases) {
+    const expected = data.rows.filter(finds(query));
+    assert.ok(must.every((r) => r && expected.includes(r)), query + ': ' + must.map((r) => r && r[col.body]));
+    await page.locator('#find').fill(query);
+    assert.equal(await shownCount(page), expected.length, query);
+    assert.equal(Number(await page.locator('#fig-map').getAttribute('data-drawn')), expected.filter(predicted).length,
+      'the map follows the search: ' + query);
+    const shown = await page.locator('#table tbody tr').evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.line)));
+    assert.deepEqual(shown, expected.slice(0, 200).map((r) => r[col.line]), query);
+  }
+  // The LYR rows: Thatcher's node before perihelion among them, its best candidate ranked first.
+  await page.locator('#find').fill('LYR');
+  const thatcher = data.rows.find((r) => r[col.body] === 'C/1861 G1 (Thatcher)' && r[col.node] === 2);
+  assert.deepEqual([thatcher[col.code], thatcher[col.rank]], ['LYR', 1]);
+  assert.equal(await page.locator('#table tbody tr[data-line="' + thatcher[col.line] + '"]').count(), 1);
+  await page.locator('#showers').screenshot({ path: path.join(shotDir, 'parents-find-lyr.png') });
+  await page.locator('#find').fill('');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('parents report in dark mode', async () => {
+  const { page, problems, close } = await open(parentsReport, { colorScheme: 'dark', width: 1280 });
+  const colours = await page.evaluate(() => {
+    const canvas = document.querySelector('#fig-map canvas.base');
+    const px = canvas.getContext('2d').getImageData(2, 2, 1, 1).data;
+    return { body: getComputedStyle(document.body).backgroundColor, canvas: [px[0], px[1], px[2]],
+      cell: getComputedStyle(document.querySelector('#table tbody td:nth-child(5)')).backgroundColor };
+  });
+  const dark = (rgb) => rgb.every((v) => v < 60);
+  assert.ok(dark(colours.body.match(/\d+/g).map(Number)), 'page background ' + colours.body);
+  assert.ok(dark(colours.canvas), 'map background ' + colours.canvas);
+  assert.ok(dark(colours.cell.match(/\d+/g).map(Number)), 'table cell ' + colours.cell);
+  await page.screenshot({ path: path.join(shotDir, 'parents-dark.png') });
+  await page.locator('#fig-map').screenshot({ path: path.join(shotDir, 'parents-map-dark.png') });
+  await page.setViewportSize({ width: 760, height: 900 });
+  await frames(page, 3);
+  await page.screenshot({ path: path.join(shotDir, 'parents-dark-760.png') });
   assert.deepEqual(problems, []);
   await close();
 });
