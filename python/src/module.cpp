@@ -276,19 +276,23 @@ catalogue_columns catalogue_from(const py::dict& c) {
   catalogue_columns out;
   auto ints = [&](const char* name) { return copy(c[name].cast<i32_array>()); };
   auto reals = [&](const char* name) { return copy(c[name].cast<f64_array>()); };
-  out.line = ints("line");
-  out.iau = ints("iau");
-  out.adno = ints("adno");
-  out.lp = ints("lp");
-  out.ls = reals("ls");
-  out.ra = reals("ra");
-  out.dec = reals("dec");
-  out.vg = reals("vg");
-  out.q = reals("q");
-  out.e = reals("e");
-  out.peri = reals("peri");
-  out.node = reals("node");
-  out.incl = reals("incl");
+  using int_column = std::vector<std::int32_t> catalogue_columns::*;
+  using real_column = std::vector<double> catalogue_columns::*;
+  for (const auto& [name, column] : {std::pair<const char*, int_column>{"line", &catalogue_columns::line},
+                                     {"iau", &catalogue_columns::iau},
+                                     {"adno", &catalogue_columns::adno},
+                                     {"lp", &catalogue_columns::lp}})
+    out.*column = ints(name);
+  for (const auto& [name, column] : {std::pair<const char*, real_column>{"ls", &catalogue_columns::ls},
+                                     {"ra", &catalogue_columns::ra},
+                                     {"dec", &catalogue_columns::dec},
+                                     {"vg", &catalogue_columns::vg},
+                                     {"q", &catalogue_columns::q},
+                                     {"e", &catalogue_columns::e},
+                                     {"peri", &catalogue_columns::peri},
+                                     {"node", &catalogue_columns::node},
+                                     {"incl", &catalogue_columns::incl}})
+    out.*column = reals(name);
   // The identity columns as texts ("" where a shower has none), all four or none.
   if (c.contains("code")) {
     auto texts = [&](const char* name) { return c[name].cast<std::vector<std::string>>(); };
