@@ -1504,6 +1504,9 @@
             var sc = showerCoords(s);
             pathPieces(fig, c[0], c[1], sc[0], sc[1]).forEach(function (piece) { p.path(piece, { stroke: pal.sel, width: 2 }); });
           });
+          // Each code once, moved up or down off the labels already placed (several solutions
+          // of a shower, and the showers of a complex, lie close together).
+          var placed = [], shown = {};
           cl.forEach(function (cd) {
             var s = links.showers[cd[0]];
             var sc = showerCoords(s);
@@ -1511,7 +1514,15 @@
             p.circle(b[0], b[1], 5, { fill: pal.ringFill, stroke: pal.sel, width: 2 });
             var text = s[LC.code] ? String(s[LC.code]) : String(s[LC.iau]);
             named.push(text);
-            p.text(b[0] + 7, b[1] + 4, text, { fill: pal.sel, size: 11, bold: true, halo: pal.bg });
+            if (shown[text]) return;
+            shown[text] = true;
+            var w = textWidth(text, 11) + 4, x = b[0] + 7, y = b[1] + 4;
+            var free = function (ty) {
+              return placed.every(function (q) { return x + w < q[0] || q[0] + q[2] < x || ty < q[1] - 12 || ty - 12 > q[1]; });
+            };
+            for (var k = 1; k < 12 && !free(y); ++k) y = b[1] + 4 + (k % 2 ? 1 : -1) * Math.ceil(k / 2) * 13;
+            placed.push([x, y, w]);
+            p.text(x, y, text, { fill: pal.sel, size: 11, bold: true, halo: pal.bg });
           });
           drawShape(p, SHAPES[String(r[col.method]).charAt(0)] || 'disc', a[0], a[1], 6, { fill: colourOf(r, pal), stroke: pal.sel, width: 2.5 });
           p.unclip();
