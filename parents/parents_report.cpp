@@ -87,7 +87,7 @@ std::vector<table_column> parents_columns(criterion c) {
 
 // How the script names a row, which columns stay in place or are left out when empty, how
 // it searches, counts and filters the rows.
-void add_table_behaviour(report::table_data& data) {
+void add_table_behaviour(report::table_data& data, bool candidates) {
   data.add_member("naming", "{\"parts\":[[\"\",\"body\"],[\" \",\"name\"],[\", node \",\"node\"]],\"line\":false}");
   data.add_member("find", "{\"number\":[],\"exact\":[],\"part\":[\"body\",\"name\"],\"candidates\":true}");
   data.add_member("sticky", "[\"body\",\"node\"]");
@@ -95,7 +95,7 @@ void add_table_behaviour(report::table_data& data) {
                   "[\"name\",\"iau\",\"code\",\"shower\",\"d\",\"rank\",\"sep\",\"ncand\",\"cands\",\"check\"]");
   data.add_member("long", "[\"body\",\"name\",\"shower\",\"cands\",\"check\"]");
   data.add_member("noun", "[\"row\",\"rows\"]");
-  data.add_member("counted", "{\"marks\":1,\"text\":\"with a candidate\"}");
+  data.add_member("counted", candidates ? "{\"marks\":1,\"text\":\"with a candidate\"}" : "null");
   data.add_member("filters", "{\"cand\":{\"marks\":1},\"first\":{\"marks\":4},\"check\":{\"marks\":2}}");
 }
 
@@ -129,7 +129,9 @@ std::string sky_json(const parents_run_info& info) {
       json_fixed(info.match.max_d > 0 && std::isfinite(info.match.max_d) ? info.match.max_d : 0.25, 6) +
       ",\"title\":" + json_string(d + " of the best candidate") +
       ",\"reverse\":true,\"dec\":2}},"
-      "\"strong\":{\"marks\":1,\"text\":\"with a candidate\",\"faint\":\"no candidate\"},"
+      "\"strong\":{\"marks\":1,\"text\":" +
+      std::string(info.showers_file ? "\"with a candidate\",\"faint\":\"no candidate\"" : "null,\"faint\":\"predicted radiant\"") +
+      "},"
       "\"label\":{\"key\":\"d\",\"order\":1,\"marks\":4,\"text\":[\"body\",\"code\"],\"n\":15},"
       "\"title\":\"predicted radiants\",\"ecliptic\":[";
   bool first = true;
@@ -374,7 +376,7 @@ std::string parents_html(const parents_run_info& info, std::span<const bodies::b
   data.add_member("tip", tip_layout());
   data.add_member("marks", "[]");
   data.add_member("sky", sky_json(info));
-  add_table_behaviour(data);
+  add_table_behaviour(data, info.showers_file.has_value());
 
   // The page.
   const std::string files = joined(info.orbit_files, ", ");

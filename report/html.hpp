@@ -2,7 +2,7 @@
 // The frame of an HTML report: one self-contained file with its style sheet, its data and
 // its script inline, and a content security policy that forbids every network access, so
 // the file opens from disk in any current browser and fetches nothing. Text from input is
-// escaped wherever it enters the page. Both programs' reports are built on the one page
+// escaped wherever it enters the page. The programs' reports are built on the one page
 // skeleton below; each program supplies its settings, its own sections and its data.
 
 #include <cstddef>

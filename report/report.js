@@ -1,7 +1,9 @@
 // Interaction of a report, built from the data in the page: the sortable, filterable, paged
-// table; the charts (sky maps of the radiants, scatter plots of the elements) drawn on
-// canvases in the page's own colours, with zoom, pan, tooltips, the highlight of one shower
-// and downloads as SVG and PNG; the print layout. Nothing is fetched.
+// table; the charts (sky maps of the radiants, or of the predicted radiants of comets and
+// asteroids joined to their candidate showers; scatter plots of the elements) drawn on
+// canvases in the page's own colours, with zoom, pan, tooltips, the highlight of one row and
+// downloads as SVG and PNG; the print layout. What a row is, how it is named, searched,
+// filtered and drawn, the data say; nothing is fetched.
 (function () {
   'use strict';
   var data = JSON.parse(document.getElementById('report-data').textContent);
@@ -27,8 +29,9 @@
   // case) or, with candidates, a candidate's code or a part of its name.
   var FIND = data.find || { number: ['iau'], exact: ['code'], part: ['name'] };
   var NOUN = data.noun || ['shower', 'showers'];
-  // The rows the table's count names: marked with these mark bits, or with any flag.
-  var COUNTED = data.counted || { text: 'out of tolerance' };
+  // The rows the table's count names: marked with these mark bits, or with any flag; null:
+  // no count.
+  var COUNTED = data.counted === undefined ? { text: 'out of tolerance' } : data.counted;
   // Choices of the table's filter that select by mark bits (besides 'out' and 'strong').
   var FILTERS = data.filters || {};
   function keySet(list) { var o = {}; list.forEach(function (k) { o[k] = 1; }); return o; }
@@ -260,10 +263,11 @@
     tbody.innerHTML = html;
     var pages = Math.max(1, Math.ceil(view.length / PAGE_SIZE));
     var outCount = 0;
-    if (COUNTED.marks) view.forEach(function (r) { if ((r[MARKS] & COUNTED.marks) !== 0) ++outCount; });
-    else view.forEach(function (r) { if (r[FLAGS] !== 0) ++outCount; });
+    if (COUNTED && COUNTED.marks) view.forEach(function (r) { if ((r[MARKS] & COUNTED.marks) !== 0) ++outCount; });
+    else if (COUNTED) view.forEach(function (r) { if (r[FLAGS] !== 0) ++outCount; });
     document.getElementById('shown').textContent = view.length === 0 ? 'no ' + NOUN[0] + ' shown' :
-      NOUN[1] + ' ' + (start + 1) + '\u2013' + end + ' of ' + view.length + ' shown (' + outCount + ' ' + COUNTED.text + ')';
+      NOUN[1] + ' ' + (start + 1) + '\u2013' + end + ' of ' + view.length + ' shown' +
+      (COUNTED ? ' (' + outCount + ' ' + COUNTED.text + ')' : '');
     document.getElementById('page').textContent = 'page ' + (state.page + 1) + ' of ' + pages;
     document.getElementById('prev').disabled = state.page === 0;
     document.getElementById('next').disabled = state.page >= pages - 1;
@@ -1185,7 +1189,12 @@
           drawShape(p, SHAPES[m], x + 6, y, 4.2, { fill: opts.colour === 'method' ? pal.method[m] : pal.muted, stroke: pal.fg, width: 0.8 });
         } });
       });
-      if (linked) {
+      if (linked && !strongText) {
+        // No candidates to tell apart: every radiant drawn in full.
+        items.push({ text: faintText, w: 30, draw: function (p, x, y) {
+          drawShape(p, 'disc', x + 20, y, 4.2, { fill: pal.method.P, stroke: pal.fg, width: 1.2 });
+        } });
+      } else if (linked) {
         items.push({ text: 'candidate\'s catalogued radiant', w: 30, draw: function (p, x, y) {
           p.path([[x, y], [x + 14, y]], { stroke: pal.ring, width: 1, strokeAlpha: 0.6 });
           p.circle(x + 20, y, 3.4, { stroke: pal.ring, width: 1.1 });
@@ -1193,11 +1202,11 @@
       } else {
         items.push({ text: 'catalogue radiant', draw: function (p, x, y) { p.circle(x + 6, y, 4, { fill: pal.ringFill, stroke: pal.ring, width: 1.3 }); } });
       }
-      items.push({ text: strongText, w: 30, draw: function (p, x, y) {
+      if (strongText) items.push({ text: strongText, w: 30, draw: function (p, x, y) {
         p.path([[x, y], [x + 14, y]], { stroke: pal.fg, width: 1.8 });
         drawShape(p, 'disc', x + 20, y, 4.2, { fill: pal.method.P, stroke: pal.fg, width: 1.2 });
       } });
-      items.push({ text: faintText, w: 30, draw: function (p, x, y) {
+      if (strongText) items.push({ text: faintText, w: 30, draw: function (p, x, y) {
         p.path([[x, y], [x + 14, y]], { stroke: pal.method.P, width: 1, strokeAlpha: 0.45 });
         drawShape(p, 'disc', x + 20, y, 3.4, { fill: pal.method.P, fillAlpha: 0.45 });
       } });
@@ -1291,9 +1300,9 @@
       view.forEach(function (r) {
         var c = coords(r);
         if (typeof c[0] !== 'number' || typeof c[1] !== 'number') return;
-        layers[isStrong(r) ? 1 : 0].push(r);
+        layers[!strongText || isStrong(r) ? 1 : 0].push(r);
       });
-      var out = { drawn: 0, strong: layers[1].length, links: 0, rings: 0, labels: [] };
+      var out = { drawn: 0, strong: strongText ? layers[1].length : 0, links: 0, rings: 0, labels: [] };
       var batches = new Batches();
       var ringed = new Uint8Array(links.showers.length);
       var ringStyle = { stroke: pal.ring, width: 0.9, strokeAlpha: 0.7 };
@@ -1470,7 +1479,7 @@
         p.text(P.x - 36, P.y + P.h / 2, latTitle, { fill: pal.fg, size: 12, anchor: 'middle', rotate: -90 });
         p.text(P.x, P.y - 12, (sun ? 'Sun-centred ecliptic' : 'Equatorial') + ', ' +
           (opts.projection === 'hammer' ? 'Hammer-Aitoff (equal-area)' : 'equirectangular') + ' \u2014 ' + drawn +
-          ' ' + NOUN[1] + ', ' + strong + ' ' + strongText + (linked ? ', ' + ringCount + ' candidate showers' : ''),
+          ' ' + NOUN[1] + (strongText ? ', ' + strong + ' ' + strongText : '') + (linked && strongText ? ', ' + ringCount + ' candidate showers' : ''),
           { fill: pal.muted, size: 12 });
         drawLegend(p, this.legend, P.y + P.h + 56, pal);
         if (live) {

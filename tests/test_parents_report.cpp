@@ -260,7 +260,7 @@ TEST(ParentsReport, TextFromTheFilesStaysText) {
 }
 
 // The run's settings and counts; without showers to match against, no candidate columns
-// have values and the filter offers no candidates.
+// have values, and neither the filter nor the map offers candidates.
 TEST(ParentsReport, SettingsAndCounts) {
   fixture f;
   std::string html = f.html();
@@ -288,6 +288,9 @@ TEST(ParentsReport, SettingsAndCounts) {
   EXPECT_EQ(html.find("never within"), std::string::npos);
   EXPECT_EQ(html.find("value=\"cand\""), std::string::npos);
   EXPECT_EQ(html.find("<dt>criterion</dt>"), std::string::npos);
+  // Nothing to count or to draw strong: no row can have a candidate.
+  EXPECT_NE(html.find(",\n\"counted\":null"), std::string::npos);
+  EXPECT_NE(html.find("\"strong\":{\"marks\":1,\"text\":null,"), std::string::npos);
   const std::vector<std::string> rows = data_rows(html);
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_TRUE(rows[0].starts_with("[1,\"1P\",1,\"Halley\",0.0771,\"H1\",90.000,0.000,0.000,65.770,0.0817,null,null,null,null,"
