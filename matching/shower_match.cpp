@@ -35,6 +35,10 @@ std::string_view criterion_name(criterion c) {
   return CRITERION_NAMES[0].first;
 }
 
+std::string_view criterion_symbol(criterion c) {
+  return c == criterion::drummond ? "D'" : c == criterion::jopek ? "D_H" : "D_SH";
+}
+
 namespace {
 
 // The criterion between two orbits; NaN where dcrit's checks fail, which only a non-number

@@ -24,6 +24,8 @@ enum class criterion { southworth_hawkins, drummond, jopek };
 std::optional<criterion> criterion_by_name(std::string_view name);
 // The name as criterion_by_name takes it.
 std::string_view criterion_name(criterion c);
+// The symbol of the criterion in tables and reports: "D_SH", "D'" or "D_H".
+std::string_view criterion_symbol(criterion c);
 
 struct match_settings {
   double max_d = 0.25;                           // a shower is a candidate when its D is at most this

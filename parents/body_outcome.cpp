@@ -21,15 +21,6 @@ using textio::right_justified;
 
 constexpr std::size_t DESIGNATION_WIDTH = 24;
 
-const std::optional<approach_point>& approach_of(const closest_approaches& a, int k) {
-  return k == 1 ? a.after_perihelion : a.before_perihelion;
-}
-
-std::optional<double> distance_of(const std::optional<approach_point>& a) {
-  if (!a) return std::nullopt;
-  return a->dist_au;
-}
-
 // The first candidate of node k: the one with the smallest ranking D.
 const shower_match* best_of_node(const std::vector<shower_match>& matches, int k) {
   for (const shower_match& m : matches)
@@ -44,23 +35,12 @@ std::string designation_field(const std::string& designation) {
   return d;
 }
 
-// The check's message as one line: its lines without their leading blanks, joined.
-std::string one_line(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    if (!text.empty()) text += "; ";
-    text += line.substr(first, line.find_last_not_of(' ') + 1 - first);
-  }
-  return text;
-}
 
 std::string table_line(const bodies::body_record& body, const body_outcome& o, const body_settings& settings, int k) {
   std::string line = designation_field(bodies::full_name(body)) + format_int(k, 4);
-  const std::optional<double> moid = distance_of(approach_of(o.prediction.runs.approaches, k));
+  const std::optional<double> moid = moid_of(o.prediction.runs.approaches, k);
   line += moid ? format_fixed(*moid, 9, 4) : right_justified("-", 9);
-  if (o.stop) return line + "  " + one_line(*o.stop) + "\n";
+  if (o.stop) return line + "  " + check_message(*o.stop) + "\n";
   const std::optional<prediction>& p = o.prediction.node(k);
   if (!p) return line + right_justified("-", 7) + "\n";
   line += right_justified(std::string(1, method_table[p->row].letter) + std::to_string(p->solution), 7);
@@ -89,7 +69,7 @@ report::csv_record body_csv_values(const bodies::body_record& body, const body_o
   report::csv_record c;
   body_fields(c, body);
   const closest_approaches& a = o.prediction.runs.approaches;
-  c.number_or_empty(distance_of(a.after_perihelion)).number_or_empty(distance_of(a.before_perihelion));
+  c.number_or_empty(moid_of(a, 1)).number_or_empty(moid_of(a, 2));
   c.integer(k);
   const std::optional<prediction>& p = o.prediction.node(k);
   if (p) {
@@ -101,8 +81,25 @@ report::csv_record body_csv_values(const bodies::body_record& body, const body_o
   }
   const method_runs& runs = o.prediction.runs;
   report::method_columns_fields(c, reported_methods(std::span<const method_result>(runs.results.data(), runs.completed)));
-  c.text(o.stop ? one_line(*o.stop) : std::string());
+  c.text(o.stop ? check_message(*o.stop) : std::string());
   return c;
+}
+
+std::string check_message(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (!text.empty()) text += "; ";
+    text += line.substr(first, line.find_last_not_of(' ') + 1 - first);
+  }
+  return text;
+}
+
+std::optional<double> moid_of(const closest_approaches& a, int k) {
+  const std::optional<approach_point>& p = k == 1 ? a.after_perihelion : a.before_perihelion;
+  if (!p) return std::nullopt;
+  return p->dist_au;
 }
 
 body_outcome compute_body(const bodies::body_record& body, const body_settings& settings) {
@@ -128,7 +125,7 @@ body_outcome compute_body(const bodies::body_record& body, const body_settings& 
 }
 
 std::string body_table_header(criterion ranked_by) {
-  const std::string_view d = ranked_by == criterion::drummond ? "D'" : ranked_by == criterion::jopek ? "D_H" : "D_SH";
+  const std::string_view d = criterion_symbol(ranked_by);
   const std::string head = designation_field("body") + "node" + right_justified("MOID", 9) +
                            right_justified("method", 7) + right_justified("LS", 9) + right_justified("RA", 9) +
                            right_justified("DEC", 9) + right_justified("Vg", 8) + right_justified("IAU", 6) + " code" +

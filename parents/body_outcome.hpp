@@ -59,6 +59,14 @@ struct body_outcome {
 //           ends nothing but this body's prediction
 body_outcome compute_body(const bodies::body_record& body, const body_settings& settings);
 
+// The message of a consistency check as one line: its lines without their leading and
+// trailing blanks, joined by "; " (as the table, the CSV file and the report give it).
+std::string check_message(const std::vector<std::string>& lines);
+
+// The closest approach of half k (1 after perihelion, 2 before) of an orbit, au; none when
+// that half has none.
+std::optional<double> moid_of(const closest_approaches& a, int k);
+
 // The header of the table on standard output (with its line of hyphens): the last column
 // is the D of the criterion that ranks the candidates.
 std::string body_table_header(criterion ranked_by);

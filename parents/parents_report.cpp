@@ -25,28 +25,6 @@ using report::table_value;
 // marked by them.
 enum mark_bit : unsigned { HAS_CANDIDATE = 1u, CHECK_FAILED = 2u, BEST_RANKED_FIRST = 4u };
 
-std::optional<double> moid_of(const closest_approaches& a, int k) {
-  const std::optional<approach_point>& p = k == 1 ? a.after_perihelion : a.before_perihelion;
-  if (!p) return std::nullopt;
-  return p->dist_au;
-}
-
-// The check's message as one line: its lines without their leading and trailing blanks,
-// joined by "; " (as the table on standard output and the CSV file give it).
-std::string one_line(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    if (!text.empty()) text += "; ";
-    text += line.substr(first, line.find_last_not_of(' ') + 1 - first);
-  }
-  return text;
-}
-
-std::string_view criterion_symbol(criterion c) {
-  return c == criterion::drummond ? "D'" : c == criterion::jopek ? "D_H" : "D_SH";
-}
 
 std::string_view criterion_title(criterion c) {
   return c == criterion::drummond ? "Drummond's D' of the body's orbit and the best candidate's"
@@ -225,7 +203,7 @@ std::string joined(const std::vector<std::string>& items, std::string_view sep) 
 
 std::vector<report_row> report_rows(std::size_t body, const body_outcome& o) {
   std::vector<report_row> rows;
-  const std::string check = o.stop ? one_line(*o.stop) : std::string();
+  const std::string check = o.stop ? check_message(*o.stop) : std::string();
   for (int k = 1; k <= 2; ++k) {
     report_row r;
     r.body = body;
