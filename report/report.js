@@ -765,14 +765,14 @@
 
   // ---- A chart on a canvas: size, zoom and pan, hit testing, downloads ----
 
-  // Common machinery of every chart. spec.layout(width) returns {height, plot: {x, y, w, h}};
-  // spec.draw(painter, fig, pal) draws everything but the highlight; spec.drawHighlight
+  // Common machinery of every chart. design.layout(width) returns {height, plot: {x, y, w, h}};
+  // design.draw(painter, fig, pal) draws everything but the highlight; design.drawHighlight
   // draws the highlighted shower; fig.hits are the markers drawn, for the pointer (x, y, line,
   // x, y, line, ...).
-  function Figure(el, spec, name) {
+  function Figure(el, design, name) {
     var fig = this;
     this.el = el;
-    this.spec = spec;
+    this.design = design;
     this.name = name;
     this.k = 1;
     this.tx = 0;
@@ -787,7 +787,7 @@
     this.base = el.querySelector('canvas.base');
     this.overlay = el.querySelector('canvas.overlay');
     this.readout = el.querySelector('.cursor-readout');
-    this.overlay.setAttribute('aria-label', spec.label || name);
+    this.overlay.setAttribute('aria-label', design.label || name);
     el.reportFigure = this;
     el.querySelector('.reset').addEventListener('click', function () { fig.resetZoom(); });
     el.querySelector('.dl-svg').addEventListener('click', function () { fig.downloadSvg(); });
@@ -801,7 +801,7 @@
     zy: function (y) { return y * this.k + this.ty; },
     resize: function () {
       var w = Math.max(320, Math.floor(this.el.clientWidth));
-      var lay = this.spec.layout(w, this);
+      var lay = this.design.layout(w, this);
       this.width = w;
       this.height = lay.height;
       this.plot = lay.plot;
@@ -825,7 +825,7 @@
       ctx.fillRect(0, 0, this.width, this.height);
       this.hits = [];
       var painter = new CanvasPainter(ctx, this.ratio);
-      this.spec.draw(painter, this, pal, true);
+      this.design.draw(painter, this, pal, true);
       // What the chart shows, for tests: the smallest text (CSS px; the canvas is drawn at
       // its size on the page, never scaled) and where the colour bar lies (x, y, w, h).
       this.el.dataset.smallestText = painter.smallestText;
@@ -838,7 +838,7 @@
       var ctx = this.overlay.getContext('2d');
       ctx.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
       ctx.clearRect(0, 0, this.width, this.height);
-      if (state.selected !== null) this.spec.drawHighlight(new CanvasPainter(ctx, this.ratio), this, palette(), state.selected);
+      if (state.selected !== null) this.design.drawHighlight(new CanvasPainter(ctx, this.ratio), this, palette(), state.selected);
     },
     // A grid of the markers drawn, 16 px cells, for the pointer.
     buildIndex: function () {
@@ -932,7 +932,7 @@
             return;
           }
         }
-        if (fig.spec.readout) fig.readout.textContent = fig.inPlot(p) ? fig.spec.readout(fig, p[0], p[1]) : '';
+        if (fig.design.readout) fig.readout.textContent = fig.inPlot(p) ? fig.design.readout(fig, p[0], p[1]) : '';
         var line = fig.hitAt(p[0], p[1]);
         c.style.cursor = line !== null ? 'pointer' : fig.k > 1 ? 'grab' : 'default';
         if (line !== null) showTip(byLine.get(line), e.clientX, e.clientY); else tip.hidden = true;
@@ -963,10 +963,10 @@
       var pal = palette();
       var hits = this.hits;
       this.hits = [];
-      this.spec.draw(p, this, pal, false);
+      this.design.draw(p, this, pal, false);
       this.hits = hits;
-      if (state.selected !== null) this.spec.drawHighlight(p, this, pal, state.selected);
-      return p.svg(this.width, this.height, pal.bg, this.spec.label || this.name);
+      if (state.selected !== null) this.design.drawHighlight(p, this, pal, state.selected);
+      return p.svg(this.width, this.height, pal.bg, this.design.label || this.name);
     },
     downloadSvg: function () {
       download(new Blob([this.svgText()], { type: 'image/svg+xml' }), this.name + '.svg');
@@ -983,7 +983,7 @@
       if (!img) {
         img = document.createElement('img');
         img.className = 'print-image';
-        img.alt = this.spec.label || this.name;
+        img.alt = this.design.label || this.name;
         this.el.querySelector('.canvas-box').after(img);
       }
       img.src = this.renderTo(2).toDataURL('image/png');
@@ -1000,9 +1000,9 @@
       var p = new CanvasPainter(ctx, scale);
       var hits = this.hits;
       this.hits = [];
-      this.spec.draw(p, this, pal, false);
+      this.design.draw(p, this, pal, false);
       this.hits = hits;
-      if (state.selected !== null) this.spec.drawHighlight(p, this, pal, state.selected);
+      if (state.selected !== null) this.design.drawHighlight(p, this, pal, state.selected);
       return c;
     }
   };
@@ -1050,12 +1050,12 @@
   // The n showers of these whose radiants lie farthest apart, the farthest first (ties by
   // catalogue line), picked in one pass: sorting tens of thousands of showers on every
   // redraw for fifteen of them would cost more than the rest of the labelling.
-  // The program may label by another key: spec {key, order (1: the smallest first, -1: the
+  // The program may label by another key: design {key, order (1: the smallest first, -1: the
   // largest), marks (only rows with these mark bits), n}.
-  function farthestApart(list, n, spec) {
-    var key = spec ? col[spec.key] : col.sep;
-    var down = !spec || spec.order < 0;
-    var need = spec && spec.marks ? spec.marks : 0;
+  function farthestApart(list, n, design) {
+    var key = design ? col[design.key] : col.sep;
+    var down = !design || design.order < 0;
+    var need = design && design.marks ? design.marks : 0;
     var before = function (x, y) {
       return (down ? x[key] > y[key] : x[key] < y[key]) || (x[key] === y[key] && x[col.line] < y[col.line]);
     };
@@ -1339,18 +1339,18 @@
         });
       });
       batches.draw(p);
-      var spec = sky.label || {};
-      farthestApart(layers[0].concat(layers[1]), spec.n || 15, sky.label).forEach(function (r) {
+      var design = sky.label || {};
+      farthestApart(layers[0].concat(layers[1]), design.n || 15, sky.label).forEach(function (r) {
         var c = coords(r);
         var q = spix(fig, rel(c[0]), c[1]);
-        var text = (spec.text || ['code']).map(function (k) { return valueOf(r, k); }).filter(function (v) { return v !== null; }).join(' ');
+        var text = (design.text || ['code']).map(function (k) { return valueOf(r, k); }).filter(function (v) { return v !== null; }).join(' ');
         out.labels.push(text);
         p.text(q[0] + 6, q[1] - 6, text, { fill: pal.fg, size: 11, bold: true, halo: pal.bg });
       });
       return out;
     }
 
-    var spec = {
+    var design = {
       label: sky.label_text || 'Sky map of the catalogue and predicted radiants',
       opts: opts,
       layout: function (w) {
@@ -1547,7 +1547,7 @@
         p.unclip();
       }
     };
-    return spec;
+    return design;
   }
 
   // ---- The scatter plots of the elements ----
