@@ -95,6 +95,13 @@ inline std::string shell_quoted(const std::string& word) {
   return q + "'";
 }
 
+// Number of places where what stands in text, overlapping ones counted.
+inline std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
 // Number of line feeds in a text.
 inline std::size_t count_lines(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -13,15 +13,12 @@
 #include "radiants/radiants_report.hpp"
 #include "report/html.hpp"
 #include "report/markup.hpp"
+#include "tests/file_test_support.hpp"
 
 namespace met::report {
 namespace {
 
-std::size_t count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using met::test_support::occurrences;
 
 TEST(EscapeMarkup, NoByteOfInputOpensMarkupOrEndsAnAttribute) {
   struct row {
@@ -153,7 +150,7 @@ TEST(RadiantsHtml, NamesOfShowersInTheData) {
             std::string::npos);
   EXPECT_NE(html.find("[2,101,1,null,null,null,null,"), std::string::npos);
   EXPECT_NE(html.find("{\"key\":\"code\",\"label\":\"Code\""), std::string::npos);
-  EXPECT_EQ(count(html, "<script"), 2u);
+  EXPECT_EQ(occurrences(html, "<script"), 2u);
 }
 
 // Marks besides the flags: a flag that only the comparison across 0/360 raises, and values
@@ -236,12 +233,12 @@ TEST(ReportHtml, HostileTextStaysText) {
   std::vector<radiants_row> rows = radiants_rows();
   rows[0].identity.code = hostile;
   for (const std::string& html : {radiants_html(info, rows), elements_html(einfo, std::vector{erow})}) {
-    EXPECT_EQ(count(html, "<script"), 2u);
-    EXPECT_EQ(count(html, "</script>"), 2u);
-    EXPECT_EQ(count(html, "<style"), 1u);
-    EXPECT_EQ(count(html, "<img"), 0u);
-    EXPECT_EQ(count(html, "<iframe"), 0u);
-    EXPECT_EQ(count(html, "<!--"), 0u);
+    EXPECT_EQ(occurrences(html, "<script"), 2u);
+    EXPECT_EQ(occurrences(html, "</script>"), 2u);
+    EXPECT_EQ(occurrences(html, "<style"), 1u);
+    EXPECT_EQ(occurrences(html, "<img"), 0u);
+    EXPECT_EQ(occurrences(html, "<iframe"), 0u);
+    EXPECT_EQ(occurrences(html, "<!--"), 0u);
     EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
   }
 }
@@ -285,7 +282,7 @@ TEST(ElementsHtml, DataHoldWhatThePlotsAreDrawnFrom) {
   elements_run_info info;
   info.tolerances = {0.02, 0.03, 2, 1, 1};
   const std::string html = elements_html(info, rows);
-  EXPECT_EQ(count(html, "data-figure=\"scatter\""), 5u);
+  EXPECT_EQ(occurrences(html, "data-figure=\"scatter\""), 5u);
   EXPECT_NE(html.find("\"plots\":[{\"key\":\"q\",\"rec\":\"q_rec\",\"label\":\"q\",\"unit\":\"au\",\"tol\":0.020000,"
                       "\"flag\":0,\"wrap\":-1,\"dec\":5}"),
             std::string::npos);

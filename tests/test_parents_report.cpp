@@ -13,15 +13,12 @@
 #include "geometry/earth_window.hpp"
 #include "parents/body_outcome.hpp"
 #include "parents/parents_report.hpp"
+#include "tests/file_test_support.hpp"
 
 namespace met::parents {
 namespace {
 
-std::size_t count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using met::test_support::occurrences;
 
 // The data's rows, one text per row as the page writes them.
 std::vector<std::string> data_rows(const std::string& html) {
@@ -201,7 +198,7 @@ TEST(ParentsReport, CandidateShowersOnceEachWithTheirCataloguedRadiants) {
   const std::string links = links_member(f.html());
   const std::string showers = links.substr(links.find("\"showers\":"), links.find(",\n\"of\"") - links.find("\"showers\":"));
   EXPECT_TRUE(showers.starts_with("\"showers\":[[31,0,\"ETA\",\"eta Aquariids\",45.600,339.000,-1.400,65.000,")) << showers;
-  EXPECT_EQ(count(showers, "\n"), 3u) << showers;  // four showers
+  EXPECT_EQ(occurrences(showers, "\n"), 3u) << showers;  // four showers
   EXPECT_NE(showers.find("\n[999,2,\"\\u003cX\\u003e\",\"\\u003c/script\\u003e"), std::string::npos) << showers;
   EXPECT_NE(showers.find("\n[8,1,\"ORI\",\"Orionids\",208.700,94.700,15.900,66.530,"), std::string::npos) << showers;
   EXPECT_EQ(showers.find("GEM"), std::string::npos);
@@ -240,9 +237,9 @@ TEST(ParentsReport, TextFromTheFilesStaysText) {
   fixture f;
   f.info.orbit_files = {HOSTILE, "CometEls.txt"};
   const std::string html = f.html();
-  EXPECT_EQ(count(html, "<script"), 2u);
-  EXPECT_EQ(count(html, "</script>"), 2u);
-  EXPECT_EQ(count(html, "<img"), 0u);
+  EXPECT_EQ(occurrences(html, "<script"), 2u);
+  EXPECT_EQ(occurrences(html, "</script>"), 2u);
+  EXPECT_EQ(occurrences(html, "<img"), 0u);
   EXPECT_NE(html.find("<title>Parents report: &lt;/script&gt;&lt;img src=x onerror=alert(1)&gt; &quot;quoted&quot; &amp; "
                       "&#39;single&#39;, CometEls.txt</title>"),
             std::string::npos);
