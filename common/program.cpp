@@ -18,14 +18,13 @@ namespace met {
 
 std::string closing_line() { return textio::list_line().text("Program successfully terminated.").str(); }
 
-namespace {
-
-// One line on standard error: "<program>: <text>", control bytes written as \xNN.
 void write_error_line(std::string_view program_name, std::string_view text) {
   const std::string line = std::string(program_name) + ": " +
                            textio::hex_escaped(text, [](unsigned char c) { return c < 0x20 || c == 0x7f; }) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
+
+namespace {
 
 // The same without taking memory (the memory may be what ran out): the line is built in a
 // buffer on the stack, cut at its size.

@@ -71,6 +71,10 @@ int run_program(std::string_view program_name, const std::function<command_inter
                 const char* const* argv,
                 const std::function<int(const command_line&, const command_interface&, run_warnings&)>& body);
 
+// One line on standard error, "<program>: <text>", control bytes written as \xNN: how every
+// program names a fault or a warning there.
+void write_error_line(std::string_view program_name, std::string_view text);
+
 // The line that ends a complete run on standard output: the text "Program successfully
 // terminated." written free format (one blank before it), with its line feed.
 std::string closing_line();

@@ -1,16 +1,12 @@
 #include "parents/run_parents.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 
 #include "bodies/orbit_file.hpp"
 #include "common/extra_request.hpp"
-#include "common/inputs.hpp"
 #include "common/ordered_pipeline.hpp"
 #include "common/program.hpp"
 #include "common/run_stop.hpp"
@@ -53,12 +49,7 @@ constexpr std::string_view epilogue =
     "     clashes with an input, another output or standard output (nothing is then written);\n"
     "     an output that cannot be written to the end; a bad command line\n";
 
-void to_stderr(const std::string& text) {
-  const std::string line =
-      std::string(PROGRAM) + ": " + textio::hex_escaped(text, [](unsigned char c) { return c < 0x20 || c == 0x7f; }) +
-      "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
+void to_stderr(const std::string& text) { write_error_line(PROGRAM, text); }
 
 void to_stderr(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) to_stderr(line);
