@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
   return met::run_program("parents", met::parents::parents_interface, argc, argv,
-                          [](const met::command_line& given, const met::command_interface&, met::run_warnings& warnings) {
-                            return met::parents::run_parents(met::parents::settings_from(given), warnings);
+                          [](const met::command_line& given, const met::command_interface&, met::run_warnings&) {
+                            return met::parents::run_parents(met::parents::settings_from(given));
                           });
 }

@@ -192,7 +192,7 @@ parents_settings settings_from(const command_line& given) {
   return s;
 }
 
-int run_parents(const parents_settings& settings, run_warnings&) {
+int run_parents(const parents_settings& settings) {
   const orbit_inputs in = read_orbit_files(settings.orbit_files, settings.format);
   to_stderr(in.messages);
   const std::optional<shower_inputs> shower_in = read_showers(settings);

@@ -11,7 +11,6 @@
 
 #include "bodies/body_record.hpp"
 #include "common/command_line.hpp"
-#include "common/run_warnings.hpp"
 #include "matching/shower_match.hpp"
 
 namespace met::parents {
@@ -39,13 +38,14 @@ parents_settings settings_from(const command_line& given);
 
 // One whole run.
 //
-// Given:    settings; warnings  where the readers' warnings of the inputs go
+// Given:    settings
 // Returned: the exit status: 0, or 2 when a line of an orbit file or of the list was not
 //           read (named on standard error; the other lines were computed)
 //
-// Notes: the table goes to standard output, the messages of the inputs and one summary line
-// to standard error. Throws file_fault for an input that cannot be read and for an output
-// that cannot be opened (nothing is then written) or written.
-int run_parents(const parents_settings& settings, run_warnings& warnings);
+// Notes: the table goes to standard output; the messages of each input go to standard error
+// as soon as it is read, and one summary line at the end. Throws file_fault for an input
+// that cannot be read and for an output that cannot be opened (nothing is then written) or
+// written.
+int run_parents(const parents_settings& settings);
 
 }  // namespace met::parents
