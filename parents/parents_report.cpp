@@ -1,5 +1,7 @@
 #include "parents/parents_report.hpp"
 
+#include "common/textio_messages.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -369,17 +371,19 @@ std::string parents_html(const parents_run_info& info, std::span<const bodies::b
   page.settings = {
       {"orbit files", files},
       {"bodies read", n(info.bodies_read)},
-      {"bodies predicted", n(info.predicted) + " (" + n(rows.size()) + " rows, one per node)"},
+      {"bodies predicted", n(info.predicted) + " (" + textio::counted(rows.size(), "row", "rows") + ", one per node)"},
   };
   if (!all_bodies)
-    page.settings.push_back({"never within --max-moid", n(info.beyond_moid) + " bodies (no rows)"});
-  page.settings.push_back({"ended by a consistency check", n(info.stopped) + " bodies"});
-  if (info.skipped) page.settings.push_back({"impossible elements, skipped", n(info.skipped) + " bodies"});
+    page.settings.push_back({"never within --max-moid", textio::counted(info.beyond_moid, "body", "bodies") + " (no rows)"});
+  page.settings.push_back({"ended by a consistency check", textio::counted(info.stopped, "body", "bodies")});
+  if (info.skipped) page.settings.push_back({"impossible elements, skipped", textio::counted(info.skipped, "body", "bodies")});
   if (info.lines_not_read) page.settings.push_back({"lines of the orbit files not read", n(info.lines_not_read)});
   if (info.showers_file) {
     page.settings.push_back({info.from_list ? "published list" : "catalogue",
-                             *info.showers_file + " (" + n(info.showers) +
-                                 (info.from_list ? " usable solutions)" : " showers)")});
+                             *info.showers_file + " (" +
+                                 (info.from_list ? textio::counted(info.showers, "usable solution", "usable solutions")
+                                                 : textio::counted(info.showers, "shower", "showers")) +
+                                 ")"});
   }
   page.settings.push_back({"--max-moid", all_bodies ? "inf (every body)" : report::tolerance_text(info.max_moid_au, "au")});
   if (info.showers_file) {

@@ -14,6 +14,7 @@
 #include "report/html.hpp"
 #include "report/markup.hpp"
 #include "tests/file_test_support.hpp"
+#include "tests/report_test_support.hpp"
 
 namespace met::report {
 namespace {
@@ -248,21 +249,7 @@ TEST(ReportHtml, NeedsNothingFromOutsideThePage) {
   erow.line = 1;
   for (const std::string& html :
        {radiants_html(radiants_info("showers.cat"), radiants_rows()), elements_html(elements_run_info{}, std::vector{erow})}) {
-    // The name of the SVG namespace, which the downloaded figures declare, is the only address.
-    std::string page = html;
-    const std::string svg_namespace = "http://www.w3.org/2000/svg";
-    for (std::size_t p = page.find(svg_namespace); p != std::string::npos; p = page.find(svg_namespace))
-      page.erase(p, svg_namespace.size());
-    EXPECT_EQ(page.find("http:"), std::string::npos);
-    EXPECT_EQ(page.find("https:"), std::string::npos);
-    EXPECT_EQ(page.find("fetch("), std::string::npos);
-    EXPECT_EQ(page.find("XMLHttpRequest"), std::string::npos);
-    EXPECT_EQ(html.find(" src="), std::string::npos);
-    EXPECT_EQ(html.find("<link"), std::string::npos);
-    EXPECT_EQ(html.find("@import"), std::string::npos);
-    EXPECT_EQ(html.find("@font-face"), std::string::npos);
-    EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\""),
-              std::string::npos);
+    met::test_support::expect_self_contained(html);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "tests/csv_test_support.hpp"
 #include "tests/file_test_support.hpp"
+#include "tests/report_test_support.hpp"
 
 namespace {
 
@@ -222,28 +223,18 @@ TEST(ParentsRun, TheReportIsWrittenWholeAndSelfContained) {
   const std::string html = read_file(dir.path / "r.html");
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n")) << html.substr(0, 80);
   EXPECT_TRUE(html.ends_with("</body>\n</html>\n"));
-  const auto count = [&](const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count("<script"), 2u);
-  EXPECT_EQ(count(" src="), 0u);
-  EXPECT_EQ(count("<link"), 0u);
-  EXPECT_EQ(count("https:"), 0u);
-  EXPECT_EQ(count("http:"), count("http://www.w3.org/2000/svg"));
-  EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\""),
-            std::string::npos);
+  EXPECT_EQ(met::test_support::occurrences(html, "<script"), 2u);
+  met::test_support::expect_self_contained(html);
   EXPECT_NE(html.find("<dt>orbit files</dt><dd>comets.txt, orbits.txt</dd>"), std::string::npos);
-  EXPECT_NE(html.find("<dt>never within --max-moid</dt><dd>1 bodies (no rows)</dd>"), std::string::npos);
-  EXPECT_NE(html.find("<dt>ended by a consistency check</dt><dd>1 bodies</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dt>never within --max-moid</dt><dd>1 body (no rows)</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dt>ended by a consistency check</dt><dd>1 body</dd>"), std::string::npos);
   EXPECT_NE(html.find("<dt>candidates</dt><dd>18</dd>"), std::string::npos);
 
   // The rows of the data, one per node, in the order of the files; "far" has none.
   const std::size_t from = html.find("\"rows\":[\n");
   ASSERT_NE(from, std::string::npos);
   const std::string rows = html.substr(from, html.find("]],\n\"", from) - from);
-  EXPECT_EQ(count("\"far\""), 0u);
+  EXPECT_EQ(met::test_support::occurrences(html, "\"far\""), 0u);
   std::vector<std::string> designations;
   for (std::size_t at = rows.find("\n["); at != std::string::npos; at = rows.find("\n[", at + 1)) {
     const std::size_t q = rows.find('"', at);
